@@ -57,8 +57,9 @@ class TypeBuilder {
     type_.operations[std::move(name)] = [operation](Component& c) { (static_cast<T&>(c).*operation)(); };
     return *this;
   }
-  template <class F>
-  TypeBuilder& field(std::string name, F T::*member);
+  // `member` may belong to a base class of T (a graphic's colour).
+  template <class F, class C>
+  TypeBuilder& field(std::string name, F C::*member);
   ComponentType& type() { return type_; }
 
  private:

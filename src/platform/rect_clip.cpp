@@ -1,0 +1,5 @@
+#include "platform/rect_clip.h"
+
+#include "platform/component_fields.h"
+
+static const auto registered = ComponentRegistry::Define<RectClip>("RectClip");
