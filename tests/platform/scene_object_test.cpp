@@ -2,9 +2,131 @@
 
 #include "platform/engine.h"
 
-TEST(SceneObject, Smoke) {
+namespace {
+
+struct Placement {
+  const char* label;
+  Vec2 parentSize, parentPivot;
+  Vec3 parentPosition, parentScale;
+  float parentRotation;
+  Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+  Vec3 expectedWorld;
+  Vec2 expectedSize;
+};
+
+const Placement kPlacements[] = {
+    {"centred child of a plain parent", {200, 100}, {0.5f, 0.5f}, {100, 50}, Vec3::one(), 0,
+     {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10}, {5, 0}, {105, 50}, {10, 10}},
+    {"anchored at the parent's top-left", {200, 100}, {0.5f, 0.5f}, {100, 50}, Vec3::one(), 0,
+     {0, 1}, {0, 1}, {0, 1}, {20, 20}, {0, 0}, {0, 100}, {20, 20}},
+    {"parent pivot at its corner", {200, 100}, {0, 0}, {100, 50}, Vec3::one(), 0,
+     {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10}, {0, 0}, {200, 100}, {10, 10}},
+    {"stretched over the parent", {200, 100}, {0.5f, 0.5f}, {0, 0}, Vec3::one(), 0,
+     {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -10}, {0, 0}, {0, 0}, {180, 90}},
+    {"scaled parent", {200, 100}, {0.5f, 0.5f}, {100, 100}, {2, 3, 1}, 0,
+     {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10}, {10, 10}, {120, 130}, {10, 10}},
+    {"rotated parent", {200, 100}, {0.5f, 0.5f}, {0, 0}, Vec3::one(), 90,
+     {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10}, {10, 0}, {0, 10}, {10, 10}},
+};
+
+void ExpectNear(Vec3 actual, Vec3 expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+  EXPECT_NEAR(actual.z, expected.z, 1e-3f);
+}
+
+}  // namespace
+
+TEST(RectTransform, WorldPositionFollowsAnchorsPivotsAndParent) {
+  for (const Placement& c : kPlacements) {
+    SCOPED_TRACE(c.label);
+    Engine engine;
+    SceneObject* parent = engine.CreateObject("parent");
+    parent->transform.sizeDelta = c.parentSize;
+    parent->transform.pivot = c.parentPivot;
+    parent->transform.SetLocalPosition(c.parentPosition);
+    parent->transform.localScale = c.parentScale;
+    parent->transform.localRotation = c.parentRotation;
+    SceneObject* child = engine.CreateObject("child", parent);
+    child->transform.anchorMin = c.anchorMin;
+    child->transform.anchorMax = c.anchorMax;
+    child->transform.pivot = c.pivot;
+    child->transform.sizeDelta = c.sizeDelta;
+    child->transform.anchoredPosition = c.anchoredPosition;
+    ExpectNear(child->transform.position(), c.expectedWorld);
+    EXPECT_EQ(child->transform.size(), c.expectedSize);
+  }
+}
+
+TEST(RectTransform, SetPositionIsTheInverseOfPosition) {
+  Engine engine;
+  SceneObject* parent = engine.CreateObject("parent");
+  parent->transform.SetLocalPosition({30, 40, 0});
+  parent->transform.localScale = {2, 0.5f, 1};
+  parent->transform.localRotation = 30;
+  SceneObject* child = engine.CreateObject("child", parent);
+  child->transform.anchorMin = {0, 0};
+  child->transform.anchorMax = {1, 0};
+  child->transform.SetPosition({-12, 77, 0});
+  ExpectNear(child->transform.position(), {-12, 77, 0});
+}
+
+TEST(RectTransform, ReparentingKeepsWorldOrLocalPlacement) {
+  Engine engine;
+  SceneObject* a = engine.CreateObject("a");
+  a->transform.SetLocalPosition({100, 0, 0});
+  SceneObject* b = engine.CreateObject("b");
+  b->transform.SetLocalPosition({0, 200, 0});
+  b->transform.localScale = {2, 2, 1};
+  SceneObject* child = engine.CreateObject("child", a);
+  child->transform.anchoredPosition = {10, 10};
+
+  child->SetParent(b, true);
+  ExpectNear(child->transform.position(), {110, 10, 0});
+  ExpectNear(child->transform.lossyScale(), {1, 1, 1});
+
+  child->SetParent(a, false);
+  EXPECT_EQ(child->parent(), a);
+  // Local values stay as they were under b, so the world position changes.
+  ExpectNear(child->transform.position(), a->transform.TransformPoint(child->transform.localPosition().xy()));
+}
+
+TEST(SceneObject, FindsByPathAndByName) {
+  Engine engine;
+  SceneObject* root = engine.CreateObject("root");
+  SceneObject* a = engine.CreateObject("a", root);
+  SceneObject* b = engine.CreateObject("b", a);
+  SceneObject* hidden = engine.CreateObject("hidden", root);
+  hidden->SetActive(false);
+  EXPECT_EQ(root->Find("a/b"), b);
+  EXPECT_EQ(root->Find("a/missing"), nullptr);
+  EXPECT_EQ(root->Find("hidden"), hidden);  // paths reach inactive objects
+  EXPECT_EQ(SceneObject::FindInScene("b"), b);
+  EXPECT_EQ(SceneObject::FindInScene("hidden"), nullptr);  // names only active ones
+}
+
+TEST(SceneObject, SiblingOrderAndActivity) {
+  Engine engine;
+  SceneObject* root = engine.CreateObject("root");
+  SceneObject* first = engine.CreateObject("first", root);
+  SceneObject* second = engine.CreateObject("second", root);
+  second->SetAsFirstSibling();
+  EXPECT_EQ(root->child(0), second);
+  EXPECT_EQ(first->siblingIndex(), 1);
+
+  SceneObject* grandchild = engine.CreateObject("grandchild", first);
+  root->SetActive(false);
+  EXPECT_TRUE(grandchild->activeSelf());
+  EXPECT_FALSE(grandchild->activeInHierarchy());
+  root->SetActive(true);
+  EXPECT_TRUE(grandchild->activeInHierarchy());
+}
+
+TEST(SceneObject, SetParentRefusesCycles) {
   Engine engine;
   SceneObject* a = engine.CreateObject("a");
   SceneObject* b = engine.CreateObject("b", a);
-  EXPECT_EQ(a->Find("b"), b);
+  a->SetParent(b);
+  EXPECT_EQ(a->parent(), nullptr);
+  EXPECT_EQ(b->parent(), a);
 }
