@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/capture_log_sink.h"
+#include "platform/data_directory.h"
+#include "platform/file_preference_store.h"
+#include "platform/log.h"
+#include "platform/memory_preference_store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+class PreferenceFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tilerise-prefs-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory = pattern;
+    file = directory / "prefs.json";
+    Log::AddSink(log);
+  }
+  void TearDown() override {
+    Log::RemoveSink(log);
+    FilePreferenceStore::beforeReplaceHook = nullptr;
+    fs::remove_all(directory);
+  }
+  int ErrorCount() const {
+    int count = 0;
+    for (const auto& line : log->lines) count += line.level == LogLevel::Error;
+    return count;
+  }
+
+  fs::path directory, file;
+  std::shared_ptr<CaptureLogSink> log = std::make_shared<CaptureLogSink>();
+};
+
+}  // namespace
+
+TEST_F(PreferenceFiles, BothStoresKeepTextUnderKeys) {
+  const std::function<std::unique_ptr<PreferenceStore>()> makers[] = {
+      [] { return std::make_unique<MemoryPreferenceStore>(); },
+      [this] { return std::make_unique<FilePreferenceStore>(file.string()); },
+  };
+  for (const auto& make : makers) {
+    std::unique_ptr<PreferenceStore> store = make();
+    EXPECT_EQ(store->GetString("USER_DATA", "none"), "none");
+    store->SetString("USER_DATA", "{\"gold\":100}");
+    store->SetString("empty", "");
+    store->SetString("gone", "x");
+    store->DeleteKey("gone");
+    EXPECT_TRUE(store->HasKey("empty"));
+    EXPECT_EQ(store->GetString("empty", "default"), "");
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_EQ(store->GetString("USER_DATA"), "{\"gold\":100}");
+    store->DeleteAll();
+    EXPECT_FALSE(store->HasKey("USER_DATA"));
+    EXPECT_TRUE(store->Save());
+  }
+}
+
+TEST_F(PreferenceFiles, SavedValuesComeBackInTheNextRun) {
+  {
+    FilePreferenceStore store(file.string());
+    store.SetString("USER_DATA", R"({"gold":100,"musicOn":true})");
+    store.SetString("FIRST_LOGIN_TIME", "2024-02-14 08:00:00");
+    store.SetString("PlayerName", "Zoë 李 \"quoted\"\n");
+    store.SetString("dropped", "soon");
+    store.DeleteKey("dropped");
+    ASSERT_TRUE(store.Save());
+  }
+  FilePreferenceStore again(file.string());
+  EXPECT_EQ(again.GetString("USER_DATA"), R"({"gold":100,"musicOn":true})");
+  EXPECT_EQ(again.GetString("FIRST_LOGIN_TIME"), "2024-02-14 08:00:00");
+  EXPECT_EQ(again.GetString("PlayerName"), "Zoë 李 \"quoted\"\n");
+  EXPECT_FALSE(again.HasKey("dropped"));
+  // The file is a plain JSON object of texts, with nothing left beside it.
+  EXPECT_TRUE(nlohmann::json::parse(ReadFile(file)).is_object());
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  EXPECT_EQ(ErrorCount(), 0);
+}
+
+TEST_F(PreferenceFiles, ACrashWhileSavingLeavesTheOldFile) {
+  {
+    FilePreferenceStore store(file.string());
+    store.SetString("gold", "100");
+    ASSERT_TRUE(store.Save());
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FilePreferenceStore store(file.string());
+    store.SetString("gold", "999");
+    store.SetString("level", "7");
+    FilePreferenceStore::beforeReplaceHook = [] { _exit(42); };
+    store.Save();
+    _exit(1);  // the save went through without reaching the point of the crash
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 42);
+  EXPECT_TRUE(fs::exists(file.string() + ".tmp"));  // the new text was written, not put in place
+
+  FilePreferenceStore reopened(file.string());
+  EXPECT_EQ(reopened.GetString("gold"), "100");
+  EXPECT_FALSE(reopened.HasKey("level"));
+  reopened.SetString("gold", "120");
+  ASSERT_TRUE(reopened.Save());  // the leftover temporary file does not get in the way
+  EXPECT_EQ(FilePreferenceStore(file.string()).GetString("gold"), "120");
+  EXPECT_EQ(ErrorCount(), 0);
+}
+
+TEST_F(PreferenceFiles, ABadFileIsKeptAsideAndReported) {
+  struct Case {
+    const char* text;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"{\"gold\": \"100\",", "not valid JSON: parse error at line 1, column 16"},
+      {"", "not valid JSON"},
+      {"[\"gold\", \"100\"]", "expected an object of text values, got array"},
+      {"{\"gold\": \"100\", \"musicOn\": true}", "\"musicOn\": expected a text value, got true"},
+      {"null", "expected an object of text values, got null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    log->lines.clear();
+    for (const auto& entry : fs::directory_iterator(directory)) fs::remove_all(entry.path());
+    WriteFile(file, c.text);
+    WriteFile(file.string() + ".bad-1", "an earlier bad file");
+
+    FilePreferenceStore store(file.string());
+    EXPECT_FALSE(store.HasKey("gold"));
+    ASSERT_EQ(log->lines.size(), 1u);
+    EXPECT_EQ(log->lines[0].level, LogLevel::Error);
+    EXPECT_NE(log->lines[0].text.find(file.string() + ": " + c.problem), std::string::npos) << log->lines[0].text;
+    EXPECT_NE(log->lines[0].text.find("prefs.json.bad-2"), std::string::npos) << log->lines[0].text;
+    EXPECT_EQ(store.setAsidePath(), file.string() + ".bad-2");
+    EXPECT_EQ(ReadFile(file.string() + ".bad-2"), c.text);
+    EXPECT_EQ(ReadFile(file.string() + ".bad-1"), "an earlier bad file");
+
+    store.SetString("gold", "100");
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(FilePreferenceStore(file.string()).GetString("gold"), "100");
+  }
+}
+
+TEST_F(PreferenceFiles, AFileThatCannotBeReadIsNeverSavedOver) {
+  fs::create_directory(file);  // something that is not a file stands where the preferences go
+  FilePreferenceStore store(file.string());
+  store.SetString("gold", "1");
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(fs::is_directory(file));
+  EXPECT_EQ(ErrorCount(), 2);
+}
+
+TEST_F(PreferenceFiles, DataDirectoryFollowsTheEnvironmentAndTheOverride) {
+  struct Case {
+    const char* xdgDataHome;
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/data/me", "/home/me", "/data/me/tilerise"},
+      {nullptr, "/home/me", "/home/me/.local/share/tilerise"},
+      {"", "/home/me", "/home/me/.local/share/tilerise"},
+      {"relative/dir", "/home/me", "/home/me/.local/share/tilerise"},  // XDG paths must be absolute
+      {"/data/me", nullptr, "/data/me/tilerise"},
+      {nullptr, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.xdgDataHome ? c.xdgDataHome : "unset") << " "
+                                    << (c.home ? c.home : "unset"));
+    EXPECT_EQ(DataDirectory::DefaultFor(c.xdgDataHome, c.home), c.expected);
+  }
+
+  const fs::path chosen = directory / "deep" / "data";
+  DataDirectory::SetOverride(chosen.string());
+  EXPECT_EQ(DataDirectory::path(), chosen.string());
+  EXPECT_TRUE(fs::is_directory(chosen));
+  EXPECT_EQ(FilePreferenceStore::DefaultPath(), (chosen / "prefs.json").string());
+  DataDirectory::SetOverride("");
+  EXPECT_EQ(DataDirectory::path(), DataDirectory::Default());
+}
+
+TEST(PreferenceStore, CurrentIsTheInjectedStore) {
+  MemoryPreferenceStore store;
+  PreferenceStore::SetCurrent(&store);
+  PreferenceStore::current().SetString("Highscore", "12");
+  EXPECT_EQ(store.GetString("Highscore"), "12");
+  PreferenceStore::SetCurrent(nullptr);
+  EXPECT_NE(&PreferenceStore::current(), &store);
+  EXPECT_FALSE(PreferenceStore::current().HasKey("Highscore"));
+}
