@@ -1,0 +1,42 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "platform/system_info.h"
+
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) {
+  CLI::App app{"Tilerise: tap three tiles of one picture before the board reaches the top."};
+  app.name("tilerise");
+  bool version = false;
+  std::uint64_t seed = 0;
+  app.add_flag("--headless", options.headless, "No window on screen; runs without a display or audio device");
+  app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--fixed-dt", options.fixedDeltaTime, "A fixed frame step in seconds")
+      ->check(CLI::Range(0.0001f, 1.0f));
+  auto* seedOption = app.add_option("--seed", seed, "Seed of the shared random generator");
+  app.add_option("--screenshot", options.screenshotFile, "Write the last frame to this PNG file");
+  app.add_option("--data-dir", options.dataDirectory, "The player's data directory");
+  app.add_option("--assets", options.assetsDirectory, "The resource root")->check(CLI::ExistingDirectory);
+  app.add_option("--lang", options.language, "Play in this language (an English name, e.g. French)");
+  app.add_flag("--version", version, "Print the version and stop");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "tilerise: " << e.what() << "\n\n" << app.help();
+    return 2;
+  }
+  if (version) {
+    std::cout << "tilerise " << SystemInfo::version() << "\n";
+    return 0;
+  }
+  if (*seedOption) options.seed = seed;
+  if (!options.screenshotFile.empty() && !options.screenshotFile.ends_with(".png")) {
+    std::cerr << "tilerise: --screenshot: the file name must end in .png\n\n" << app.help();
+    return 2;
+  }
+  return std::nullopt;
+}

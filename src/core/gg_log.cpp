@@ -1,0 +1,28 @@
+#include "core/gg_log.h"
+
+#include "platform/clock.h"
+#include "platform/time.h"
+
+std::string GGLog::TimeStamp() { return Clock::FormatDate(Clock::current().now(), "hh:mm:ss"); }
+
+std::string GGLog::Stamped(std::string_view str) { return "[" + TimeStamp() + "] :" + std::string(str); }
+
+void GGLog::Log(std::string_view str) {
+  if (::Log::enabled) ::Log::Info(Stamped(str));
+}
+
+void GGLog::LogY(std::string_view str) {
+  if (::Log::enabled) ::Log::Info("<color=yellow>" + Stamped(str) + "</color>");
+}
+
+void GGLog::LogWarning(std::string_view str) {
+  if (::Log::enabled) ::Log::Warning(Stamped(str));
+}
+
+void GGLog::LogError(std::string_view str) {
+  if (::Log::enabled) ::Log::Error(Stamped(str));
+}
+
+void GGLog::LogFrameWarning(std::string_view str) {
+  if (::Log::enabled) ::Log::Warning(::Log::Format("[Frame:{0}] :{1}", Time::frameCount, str));
+}

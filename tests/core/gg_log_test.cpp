@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/gg_log.h"
+#include "platform/capture_log_sink.h"
+#include "platform/fixed_clock.h"
+#include "platform/time.h"
+
+namespace {
+class GGLogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Clock::SetCurrent(&clock);
+    Log::AddSink(capture);
+    Log::enabled = true;
+  }
+  void TearDown() override {
+    Log::RemoveSink(capture);
+    Clock::SetCurrent(nullptr);
+  }
+  void At(int hour, int minute, int second) { clock.SetLocalTime({2026, 3, 1, hour, minute, second}); }
+  const std::string& last() const { return capture->lines.back().text; }
+
+  FixedClock clock;
+  std::shared_ptr<CaptureLogSink> capture = std::make_shared<CaptureLogSink>();
+};
+}  // namespace
+
+TEST_F(GGLogTest, StampsTheTwelveHourTimeOfDay) {
+  struct Case {
+    int hour, minute, second;
+    const char* stamp;
+  };
+  for (const Case& c : {Case{0, 30, 0, "[12:30:00] :nihao"}, Case{13, 5, 9, "[01:05:09] :nihao"},
+                        Case{12, 0, 0, "[12:00:00] :nihao"}, Case{9, 59, 59, "[09:59:59] :nihao"}}) {
+    At(c.hour, c.minute, c.second);
+    GGLog::Log("nihao");
+    EXPECT_EQ(last(), c.stamp);
+  }
+}
+
+TEST_F(GGLogTest, EveryFormat) {
+  At(14, 2, 3);
+  GGLog::LogFormat("nihao {0}", 1);
+  EXPECT_EQ(last(), "[02:02:03] :nihao 1");
+  GGLog::LogY("DataCfg init");
+  EXPECT_EQ(last(), "<color=yellow>[02:02:03] :DataCfg init</color>");
+  GGLog::LogError("no find canvas!");
+  EXPECT_EQ(capture->lines.back().level, LogLevel::Error);
+  EXPECT_EQ(last(), "[02:02:03] :no find canvas!");
+  GGLog::LogWarning("w");
+  EXPECT_EQ(capture->lines.back().level, LogLevel::Warning);
+  Time::frameCount = 42;
+  GGLog::LogFrameWarning("late");
+  EXPECT_EQ(last(), "[Frame:42] :late");
+}
+
+TEST_F(GGLogTest, NothingIsWrittenWhileTheEngineLogIsOff) {
+  Log::enabled = false;
+  GGLog::Log("hidden");
+  GGLog::LogFormat("hidden {0}", 2);
+  Log::enabled = true;
+  EXPECT_TRUE(capture->lines.empty());
+}
