@@ -42,6 +42,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, st
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(const std::vector<unsigned char>& bytes, std::string name,
                                                 const std::string& origin) {
+  if (bytes.empty()) {
+    Log::Error(Log::Format("{0}: the sound file is empty", origin));
+    return nullptr;
+  }
   auto clip = std::make_shared<AudioClip>();
   clip->name_ = std::move(name);
   if (!AudioDevice::instance().Open()) {
@@ -50,8 +54,10 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(const std::vector<unsigned char>
     Log::Error(Log::Format("{0}: not a WAV or OGG sound", origin));
     return nullptr;
   }
+  // The stream is closed here rather than by the mixer: some of its failure paths leave it open.
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  clip->chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  clip->chunk_ = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+  if (rw) SDL_RWclose(rw);
   if (!clip->chunk_) {
     Log::Error(Log::Format("{0}: cannot decode the sound: {1}", origin, Mix_GetError()));
     return nullptr;

@@ -54,7 +54,7 @@ void AudioDevice::OpenDummy(bool subsystemUp) {
     }
     return;
   }
-  // The driver named in the environment failed to start; override it for this one init.
+  // No driver would start (the one named in the environment, or any found): name dummy for this init.
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   initedSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
