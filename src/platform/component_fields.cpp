@@ -3,7 +3,12 @@
 #include <cstdlib>
 
 std::string JsonTypeName(const nlohmann::json& value) {
-  if (value.is_string()) return "\"" + value.get<std::string>() + "\"";
+  if (value.is_string()) {
+    std::string quoted = "\"";
+    quoted += value.get_ref<const std::string&>();
+    quoted += '"';
+    return quoted;
+  }
   if (value.is_number() || value.is_boolean() || value.is_null()) return value.dump();
   return value.is_array() ? "a list" : "an object";
 }
