@@ -5,7 +5,6 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
-#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +20,7 @@
 #include "platform/local_ad_network.h"
 #include "platform/log.h"
 #include "platform/scripted_ad_sdk.h"
-#include "platform/settings_error.h"
+#include "scratch_directory.h"
 
 namespace {
 constexpr float kStep = 0.25f;  // exact in binary, so countdowns end on a known frame
@@ -371,24 +370,6 @@ TEST_F(AdNetwork, KeyAndUnitIdsNeverReachTheLog) {
 
 // ---- settings ----
 
-namespace {
-struct TempDir {
-  TempDir() {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    path = std::filesystem::temp_directory_path() / fmt::format("tilerise-{}-{}-{}", info->test_suite_name(), info->name(), ::getpid());
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::string Write(const std::string& name, const std::string& text) const {
-    std::string file = (path / name).string();
-    std::ofstream(file, std::ios::binary) << text;
-    return file;
-  }
-  std::filesystem::path path;
-};
-}  // namespace
-
 TEST(AdSettings, ShippedFileLoads) {
   std::optional<AdSettings> s = AdSettings::Load(kSettingsPath);
   ASSERT_TRUE(s);
@@ -418,7 +399,7 @@ TEST(AdSettings, BadFileGivesOneErrorLineNamingFileAndField) {
       {"bannerUnitId", [](auto& j) { j.erase("bannerUnitId"); }},
       {"fillrate", [](auto& j) { j["fillrate"] = 0.5; }},
   };
-  TempDir dir;
+  ScratchDirectory dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     nlohmann::json spoilt = shipped;
@@ -438,16 +419,15 @@ TEST(AdSettings, BadFileGivesOneErrorLineNamingFileAndField) {
 }
 
 TEST(AdSettings, BrokenJsonNamesTheFileButQuotesNothing) {
-  TempDir dir;
+  ScratchDirectory dir;
   std::string file = dir.Write("ads.json", R"({"sdkKey": "secret-in-a-broken-file" ,, })");
-  try {
-    AdSettings::Parse(R"({"sdkKey": "secret-in-a-broken-file" ,, })", file);
-    FAIL() << "a broken file parsed";
-  } catch (const SettingsError& e) {
-    std::string line = e.what();
-    EXPECT_EQ(line.rfind(file + ": not valid JSON", 0), 0u) << line;
-    EXPECT_EQ(line.find("secret"), std::string::npos) << line;
-  }
+  auto capture = std::make_shared<CaptureLogSink>();
+  Log::AddSink(capture);
+  EXPECT_FALSE(AdSettings::Load(file));
+  Log::RemoveSink(capture);
+  ASSERT_EQ(capture->lines.size(), 1u);
+  EXPECT_EQ(capture->lines[0].text.rfind(file + ": not valid JSON", 0), 0u) << capture->lines[0].text;
+  EXPECT_EQ(capture->lines[0].text.find("secret"), std::string::npos) << capture->lines[0].text;
 }
 
 // ---- the scripted layer ----
@@ -499,4 +479,28 @@ TEST(AdScripted, ShowAnswersOneDeliveryAtATime) {
   EXPECT_EQ(seen.lines, (Lines{"loaded I", "displayed I"}));
   sdk.DeliverEvents();
   EXPECT_EQ(seen.lines, (Lines{"loaded I", "displayed I", "hidden I"}));
+}
+
+// ---- the handler lists the events are made of ----
+
+TEST(AdEvents, HandlersComeOffByHandleEvenWhileTheEventRuns) {
+  HandlerList<const std::string&> loaded;
+  std::vector<std::string> calls;
+  HandlerHandle second = 0, once = 0;
+  loaded.Add([&](const std::string& id) {
+    calls.push_back("first " + id);
+    loaded.Remove(second);  // later in this same event: not called
+    loaded.Add([&](const std::string& later) { calls.push_back("added " + later); });
+  });
+  second = loaded.Add([&](const std::string& id) { calls.push_back("second " + id); });
+  once = loaded.Add([&](const std::string& id) {
+    calls.push_back("once " + id);
+    loaded.Remove(once);
+  });
+  loaded("a");
+  EXPECT_EQ(calls, (Lines{"first a", "once a"}));
+  EXPECT_FALSE(loaded.Remove(second));
+  calls.clear();
+  loaded("b");
+  EXPECT_EQ(calls, (Lines{"first b", "added b"}));
 }
