@@ -97,9 +97,11 @@ std::optional<fs::path> Resources::Locate(std::string_view path, std::initialize
     fs::path file = root_ / (std::string(path) + std::string(extension));
     if (!fs::is_regular_file(file, ec)) continue;
     // A symlink may point anywhere; only what really lies inside the root is served.
-    fs::path real = fs::canonical(file, ec);
-    fs::path realRoot = fs::canonical(root_, ec);
-    if (ec || !StartsWithPath(real, realRoot)) {
+    std::error_code fileError, rootError;
+    fs::path real = fs::canonical(file, fileError);
+    fs::path realRoot = fs::canonical(root_, rootError);
+    if (fileError || rootError) continue;
+    if (!StartsWithPath(real, realRoot)) {
       refusal = Refusal(path, "it leads out of the asset root");
       return std::nullopt;
     }
