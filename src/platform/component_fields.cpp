@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 std::string JsonTypeName(const nlohmann::json& value) {
+  // A long text is cut so that the error stays one readable line.
+  constexpr std::size_t kLongest = 40;
   if (value.is_string()) {
-    std::string quoted = "\"";
-    quoted += value.get_ref<const std::string&>();
-    quoted += '"';
-    return quoted;
+    const std::string& text = value.get_ref<const std::string&>();
+    return "\"" + (text.size() > kLongest ? text.substr(0, kLongest - 3) + "..." : text) + "\"";
   }
   if (value.is_number() || value.is_boolean() || value.is_null()) return value.dump();
   return value.is_array() ? "a list" : "an object";

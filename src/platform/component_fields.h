@@ -5,7 +5,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +18,7 @@
 #include "platform/vec.h"
 
 class Sprite;
+class Template;
 class Texture;
 
 // A template or scene that cannot be loaded; what() is one line naming the file and JSON path.
@@ -33,9 +36,14 @@ class FieldReader {
   // A sprite or texture by resource path; fails the load when it names nothing.
   virtual std::shared_ptr<Sprite> ReadSprite(const std::string& path) = 0;
   virtual std::shared_ptr<Texture> ReadTexture(const std::string& path) = 0;
+  // Another template by resource path, for fields that spawn clones; fails the load when it
+  // names nothing or cannot be loaded itself.
+  virtual std::shared_ptr<const Template> ReadTemplate(const std::string& path) = 0;
   // The node at `path` below the template root ("" is the root itself); fails the load when the
   // path names nothing, or when `accepts` is given and no component of the node passes it.
-  virtual int ReadNodePath(const std::string& path, const std::function<bool(const ComponentType&)>& accepts) = 0;
+  // `wanted` names the component type in that error line.
+  virtual int ReadNodePath(const std::string& path, const std::function<bool(const ComponentType&)>& accepts,
+                           std::string_view wanted = {}) = 0;
   // The JSON path that Fail() reports grows by one step while an element is read.
   virtual void PushPath(const std::string& step) = 0;
   virtual void PopPath() = 0;
@@ -144,6 +152,22 @@ struct FieldCodec<std::shared_ptr<Texture>> {
   }
 };
 
+template <>
+struct FieldCodec<std::shared_ptr<const Template>> {
+  static FieldBinder<std::shared_ptr<const Template>> Bind(const nlohmann::json& v, FieldReader& r) {
+    if (v.is_null()) return ConstantBinder(std::shared_ptr<const Template>());
+    if (!v.is_string()) r.Fail("expected a template path, got " + JsonTypeName(v));
+    return ConstantBinder(r.ReadTemplate(v.get<std::string>()));
+  }
+};
+
+// The registered name of a component type, for error lines; empty for a code-only base.
+template <class T>
+std::string_view RegisteredName() {
+  const ComponentType* type = ComponentRegistry::instance().Find(std::type_index(typeid(T)));
+  return type ? std::string_view(type->name) : std::string_view();
+}
+
 // References are paths below the template root, resolved in each clone.
 template <>
 struct FieldCodec<Ref<SceneObject>> {
@@ -160,7 +184,8 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static FieldBinder<Ref<T>> Bind(const nlohmann::json& v, FieldReader& r) {
     if (v.is_null()) return ConstantBinder(Ref<T>());
     if (!v.is_string()) r.Fail("expected an object path, got " + JsonTypeName(v));
-    int node = r.ReadNodePath(v.get<std::string>(), [](const ComponentType& t) { return t.Is<T>(); });
+    int node = r.ReadNodePath(v.get<std::string>(), [](const ComponentType& t) { return t.Is<T>(); },
+                              RegisteredName<T>());
     return [node](Ref<T>& field, const CloneContext& ctx) { field = ctx.node(node)->template GetComponent<T>(); };
   }
 };

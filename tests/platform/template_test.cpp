@@ -1,0 +1,306 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/capture_log_sink.h"
+#include "platform/engine.h"
+#include "platform/fade_group.h"
+#include "platform/graphic.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/sprite.h"
+#include "platform/template.h"
+#include "platform/template_probe.h"
+#include "test_asset_root.h"
+
+namespace {
+class TemplateTest : public testing::Test {
+ protected:
+  TemplateTest() { Log::AddSink(log); }
+  ~TemplateTest() override { Log::RemoveSink(log); }
+
+  std::vector<std::string> ErrorLines() const {
+    std::vector<std::string> out;
+    for (const auto& line : log->lines)
+      if (line.level == LogLevel::Error) out.push_back(line.text);
+    return out;
+  }
+
+  std::shared_ptr<CaptureLogSink> log = std::make_shared<CaptureLogSink>();
+  TestAssetRoot assets;
+  Resources resources{assets.path()};
+  Engine engine;
+};
+
+struct BadTemplate {
+  const char* what;
+  // Written before the load; the first one is loaded.
+  std::vector<std::pair<std::string, std::string>> files;
+  std::string error;
+};
+
+const BadTemplate kBadTemplates[] = {
+    {"unknown component type",
+     {{"Prefabs/Bad.json", R"({"components": [{"type": "Nope"}]})"}},
+     R"(Prefabs/Bad.json: components[0].type: unknown component type "Nope")"},
+    {"component without a type",
+     {{"Prefabs/Bad.json", R"({"components": [{"color": "#ffffff"}]})"}},
+     R"(Prefabs/Bad.json: components[0]: expected a "type")"},
+    {"unknown field",
+     {{"Prefabs/Bad.json",
+       R"({"children": [{"name": "a"}, {"name": "b", "components": [{"type": "Graphic", "colour": "#ffffff"}]}]})"}},
+     R"(Prefabs/Bad.json: children[1].components[0].colour: Graphic has no field "colour")"},
+    {"number field given a text",
+     {{"Prefabs/Bad.json", R"({"components": [{"type": "FadeGroup", "alpha": "half"}]})"}},
+     R"(Prefabs/Bad.json: components[0].alpha: expected a number, got "half")"},
+    {"integer field given a fraction",
+     {{"Prefabs/Bad.json", R"({"components": [{"type": "TemplateProbe", "count": 1.5}]})"}},
+     R"(Prefabs/Bad.json: components[0].count: expected an integer, got 1.5)"},
+    {"flag given a number",
+     {{"Prefabs/Bad.json", R"({"components": [{"type": "Graphic", "raycastTarget": 1}]})"}},
+     R"(Prefabs/Bad.json: components[0].raycastTarget: expected true or false, got 1)"},
+    {"colour in the wrong form",
+     {{"Prefabs/Bad.json", R"({"components": [{"type": "Graphic", "color": "#12"}]})"}},
+     R"(Prefabs/Bad.json: components[0].color: expected a colour "#rrggbb" or "#rrggbbaa", got "#12")"},
+    {"unknown rect key",
+     {{"Prefabs/Bad.json", R"({"children": [{"name": "a", "rect": {"size": [1, 2]}}]})"}},
+     R"(Prefabs/Bad.json: children[0].rect.size: unknown rect key "size" (known: anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition, z, scale, rotation))"},
+    {"rect value of the wrong length",
+     {{"Prefabs/Bad.json", R"({"rect": {"pivot": [0.5]}})"}},
+     R"(Prefabs/Bad.json: rect.pivot: expected a list of 2 numbers, got a list)"},
+    {"unknown node key",
+     {{"Prefabs/Bad.json", R"({"children": [{"name": "a", "chidren": []}]})"}},
+     R"(Prefabs/Bad.json: children[0].chidren: unknown key "chidren")"},
+    {"child without a name",
+     {{"Prefabs/Bad.json", R"({"children": [{"name": "a"}, {"active": false}]})"}},
+     R"(Prefabs/Bad.json: children[1]: expected a "name")"},
+    {"reference that names nothing",
+     {{"Prefabs/Bad.json",
+       R"({"components": [{"type": "TemplateProbe", "target": "Frame/Nope"}], "children": [{"name": "Frame"}]})"}},
+     R"(Prefabs/Bad.json: components[0].target: no object "Frame/Nope")"},
+    {"reference to an object without the component",
+     {{"Prefabs/Bad.json",
+       R"({"components": [{"type": "TemplateProbe", "graphic": "Frame"}], "children": [{"name": "Frame"}]})"}},
+     R"(Prefabs/Bad.json: components[0].graphic: "Frame" has no Graphic)"},
+    {"reference in a list",
+     {{"Prefabs/Bad.json",
+       R"({"components": [{"type": "TemplateProbe", "targets": ["", "Gone"]}]})"}},
+     R"(Prefabs/Bad.json: components[0].targets[1]: no object "Gone")"},
+    {"missing sprite",
+     {{"Prefabs/Bad.json",
+       R"({"children": [{"name": "a"}, {"name": "b"},
+                        {"name": "c", "components": [{"type": "TemplateProbe", "sprite": "UI/pane"}]}]})"}},
+     R"(Prefabs/Bad.json: children[2].components[0].sprite: no sprite "UI/pane")"},
+    {"sprite path that leaves the root",
+     {{"Prefabs/Bad.json", R"({"components": [{"type": "TemplateProbe", "sprite": "../UI/pane"}]})"}},
+     R"(Prefabs/Bad.json: components[0].sprite: refused resource path "../UI/pane": it leaves the asset root)"},
+    {"nested template path that leaves the root",
+     {{"Prefabs/Bad.json", R"({"children": [{"template": "/Prefabs/Button"}]})"}},
+     R"(Prefabs/Bad.json: children[0].template: refused resource path "/Prefabs/Button": it is absolute, and resources are found below the asset root)"},
+    {"missing nested template",
+     {{"Prefabs/Bad.json", R"({"children": [{"template": "Prefabs/Nope"}]})"}},
+     R"(Prefabs/Bad.json: children[0].template: Prefabs/Nope: no such template)"},
+    {"nested template that is broken itself",
+     {{"Prefabs/Bad.json", R"({"children": [{"template": "Prefabs/Inner"}]})"},
+      {"Prefabs/Inner.json", R"({"components": [{"type": "Nope"}]})"}},
+     R"(Prefabs/Bad.json: children[0].template: Prefabs/Inner.json: components[0].type: unknown component type "Nope")"},
+    {"template that includes itself",
+     {{"Prefabs/Loop.json", R"({"children": [{"template": "Prefabs/Loop"}]})"}},
+     R"(Prefabs/Loop.json: children[0].template: Prefabs/Loop: includes itself)"},
+    {"templates that include each other",
+     {{"Prefabs/A.json", R"({"children": [{"name": "x", "children": [{"template": "Prefabs/B"}]}]})"},
+      {"Prefabs/B.json", R"({"children": [{"template": "Prefabs/A"}]})"}},
+     R"(Prefabs/A.json: children[0].children[0].template: Prefabs/B.json: children[0].template: Prefabs/A: includes itself)"},
+    {"scene used as a nested template",
+     {{"Prefabs/Bad.json", R"({"children": [{"template": "Scenes/S"}]})"},
+      {"Scenes/S.json", R"({"roots": []})"}},
+     R"(Prefabs/Bad.json: children[0].template: Scenes/S.json is a scene, not a template)"},
+    {"top level that is not an object",
+     {{"Prefabs/Bad.json", "[1, 2]"}},
+     R"(Prefabs/Bad.json: expected an object, got a list)"},
+    {"JSON that does not parse",
+     {{"Prefabs/Bad.json", "{\"name\": \"x\",\n  }"}},
+     "Prefabs/Bad.json: parse error at line 2, column 3: syntax error while parsing object key - unexpected '}'; "
+     "expected string literal"},
+    {"bad reference in a scene",
+     {{"Scenes/Bad.json", R"({"roots": [{"name": "A"}, {"name": "B", "components": [{"type": "TemplateProbe", "target": "B/Nope"}]}]})"}},
+     R"(Scenes/Bad.json: roots[1].components[0].target: no object "B/Nope")"},
+};
+
+TEST_F(TemplateTest, EachBadTemplateGivesOneErrorNamingFileAndPath) {
+  for (const BadTemplate& c : kBadTemplates) {
+    SCOPED_TRACE(c.what);
+    TestAssetRoot root;
+    resources.SetRoot(root.path());
+    for (const auto& [file, text] : c.files) root.Write(file, text);
+    log->lines.clear();
+    std::string path = c.files.front().first.substr(0, c.files.front().first.size() - 5);
+
+    EXPECT_EQ(resources.LoadTemplate(path), nullptr);
+    EXPECT_THAT(ErrorLines(), testing::ElementsAre(c.error));
+    EXPECT_EQ(resources.lastError(), c.error);
+  }
+}
+
+TEST_F(TemplateTest, CloneKeepsItsStoredLocalValuesUnderAParentAsItsLastChild) {
+  assets.Write("Prefabs/Panel.json", R"({
+    "name": "Panel",
+    "rect": {"anchorMin": [0, 0.2], "anchorMax": [1, 0.8], "pivot": [0, 1], "sizeDelta": [-20, 40],
+             "anchoredPosition": [5, -7], "z": 3, "scale": [2, 3], "rotation": 90},
+    "components": [{"type": "Graphic", "color": "#ff000080", "raycastTarget": false},
+                   {"type": "FadeGroup", "enabled": false}],
+    "children": [{"name": "Inner", "active": false, "rect": {"scale": [1, 1, 4]}}]
+  })");
+  SceneObject* canvas = engine.CreateObject("Canvas");
+  canvas->transform.localScale = {0.5f, 0.5f, 1};
+  canvas->transform.anchoredPosition = {300, 400};
+  engine.CreateObject("First", canvas);
+  auto panel = resources.LoadTemplate("Prefabs/Panel");
+  ASSERT_NE(panel, nullptr);
+
+  SceneObject* clone = panel->Instantiate(engine, canvas);
+
+  ASSERT_EQ(canvas->childCount(), 2);
+  EXPECT_EQ(canvas->child(1), clone);
+  const RectTransform& t = clone->transform;
+  EXPECT_EQ(clone->name, "Panel");
+  EXPECT_EQ(t.anchorMin, Vec2(0, 0.2f));
+  EXPECT_EQ(t.anchorMax, Vec2(1, 0.8f));
+  EXPECT_EQ(t.pivot, Vec2(0, 1));
+  EXPECT_EQ(t.sizeDelta, Vec2(-20, 40));
+  EXPECT_EQ(t.anchoredPosition, Vec2(5, -7));
+  EXPECT_EQ(t.localZ, 3);
+  EXPECT_EQ(t.localScale, Vec3(2, 3, 1));
+  EXPECT_EQ(t.localRotation, 90);
+  auto* graphic = clone->GetComponent<Graphic>();
+  ASSERT_NE(graphic, nullptr);
+  EXPECT_EQ(graphic->color, Color::FromBytes(255, 0, 0, 128));
+  EXPECT_FALSE(graphic->raycastTarget);
+  ASSERT_NE(clone->GetComponent<FadeGroup>(), nullptr);
+  EXPECT_FALSE(clone->GetComponent<FadeGroup>()->enabled());
+
+  SceneObject* inner = clone->Find("Inner");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_FALSE(inner->activeSelf());
+  EXPECT_EQ(inner->transform.localScale, Vec3(1, 1, 4));
+  EXPECT_EQ(inner->transform.sizeDelta, Vec2(100, 100));
+  EXPECT_EQ(inner->transform.anchorMin, Vec2(0.5f, 0.5f));
+
+  SceneObject* topLevel = panel->Instantiate(engine);
+  EXPECT_EQ(topLevel->parent(), nullptr);
+  EXPECT_EQ(topLevel->transform.anchoredPosition, Vec2(5, -7));
+  EXPECT_EQ(engine.rootObjects().back(), topLevel);
+}
+
+TEST_F(TemplateTest, ReferencesResolveToEachClonesOwnObjectsBeforeAwake) {
+  assets.WriteSvg("UI/dot.svg");
+  assets.Write("Prefabs/Linked.json", R"({
+    "components": [{"type": "TemplateProbe", "target": "Frame/Icon", "graphic": "Frame/Icon",
+                    "targets": ["", "Frame"], "sprite": "UI/dot", "sprites": ["UI/dot", null]}],
+    "children": [
+      {"name": "Frame", "children": [
+        {"name": "Icon", "components": [{"type": "Graphic"}, {"type": "TemplateProbe", "target": ""}]}]},
+      {"name": "Asleep", "active": false, "components": [{"type": "TemplateProbe", "target": "Frame"}]}]
+  })");
+  auto linked = resources.LoadTemplate("Prefabs/Linked");
+  ASSERT_NE(linked, nullptr);
+
+  SceneObject* a = linked->Instantiate(engine);
+  SceneObject* b = linked->Instantiate(engine);
+
+  for (SceneObject* clone : {a, b}) {
+    SCOPED_TRACE(clone == a ? "first clone" : "second clone");
+    SceneObject* icon = clone->Find("Frame/Icon");
+    ASSERT_NE(icon, nullptr);
+    auto* probe = clone->GetComponent<TemplateProbe>();
+    EXPECT_EQ(probe->target.get(), icon);
+    EXPECT_EQ(probe->graphic.get(), icon->GetComponent<Graphic>());
+    ASSERT_EQ(probe->targets.size(), 2u);
+    EXPECT_EQ(probe->targets[0].get(), clone);
+    EXPECT_EQ(probe->targets[1].get(), clone->Find("Frame"));
+    ASSERT_NE(probe->sprite, nullptr);
+    EXPECT_EQ(probe->sprite->name(), "UI/dot");
+    EXPECT_EQ(probe->sprites.size(), 2u);
+    EXPECT_EQ(probe->sprites[1], nullptr);
+    EXPECT_EQ(probe->awakeCount, 1);
+    EXPECT_TRUE(probe->targetSetAtAwake);
+    EXPECT_EQ(icon->GetComponent<TemplateProbe>()->target.get(), clone);
+
+    auto* asleep = clone->Find("Asleep")->GetComponent<TemplateProbe>();
+    EXPECT_EQ(asleep->target.get(), clone->Find("Frame"));
+    EXPECT_EQ(asleep->awakeCount, 0);
+  }
+
+  TemplateProbe* probeOfB = b->GetComponent<TemplateProbe>();
+  b->Destroy();
+  EXPECT_EQ(a->GetComponent<TemplateProbe>()->target.get(), a->Find("Frame/Icon"));
+  EXPECT_FALSE(probeOfB->target);
+}
+
+TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndKeepTheirReferencesInsideEachCopy) {
+  assets.Write("Prefabs/UI/Button.json", R"({
+    "rect": {"sizeDelta": [200, 80], "pivot": [0.5, 0], "anchoredPosition": [1, 2]},
+    "components": [{"type": "Graphic"}, {"type": "TemplateProbe", "target": "Label", "graphic": ""}],
+    "children": [{"name": "Label", "components": [{"type": "Graphic", "color": "#000000"}]}]
+  })");
+  assets.Write("Prefabs/UI/Dialog.json", R"({
+    "components": [{"type": "TemplateProbe", "target": "Ok/Label", "graphic": "Cancel", "spawn": "Prefabs/UI/Button"}],
+    "children": [
+      {"template": "Prefabs/UI/Button", "name": "Ok", "rect": {"anchoredPosition": [0, -100]}},
+      {"template": "Prefabs/UI/Button", "name": "Cancel", "active": false,
+       "components": [{"type": "FadeGroup", "alpha": 0.5}], "children": [{"name": "Icon"}]},
+      {"template": "Prefabs/UI/Button"}]
+  })");
+  auto dialog = resources.LoadTemplate("Prefabs/UI/Dialog");
+  ASSERT_NE(dialog, nullptr);
+
+  SceneObject* d = dialog->Instantiate(engine);
+
+  ASSERT_EQ(d->childCount(), 3);
+  SceneObject* ok = d->child(0);
+  SceneObject* cancel = d->child(1);
+  EXPECT_EQ(ok->name, "Ok");
+  EXPECT_EQ(cancel->name, "Cancel");
+  EXPECT_EQ(d->child(2)->name, "Button");
+  EXPECT_EQ(ok->transform.sizeDelta, Vec2(200, 80));
+  EXPECT_EQ(ok->transform.pivot, Vec2(0.5f, 0));
+  EXPECT_EQ(ok->transform.anchoredPosition, Vec2(0, -100));
+  EXPECT_EQ(cancel->transform.anchoredPosition, Vec2(1, 2));
+  EXPECT_TRUE(ok->activeSelf());
+  EXPECT_FALSE(cancel->activeSelf());
+  ASSERT_EQ(cancel->components().size(), 3u);
+  EXPECT_EQ(dynamic_cast<FadeGroup&>(*cancel->components()[2]).alpha, 0.5f);
+  ASSERT_EQ(cancel->childCount(), 2);
+  EXPECT_EQ(cancel->child(0)->name, "Label");
+  EXPECT_EQ(cancel->child(1)->name, "Icon");
+
+  for (SceneObject* button : {ok, cancel, d->child(2)}) {
+    SCOPED_TRACE(button->name);
+    auto* probe = button->GetComponent<TemplateProbe>();
+    EXPECT_EQ(probe->target.get(), button->Find("Label"));
+    EXPECT_EQ(probe->graphic.get(), button->GetComponent<Graphic>());
+    EXPECT_EQ(button->Find("Label")->GetComponent<Graphic>()->color, Color(0, 0, 0, 1));
+  }
+  auto* probe = d->GetComponent<TemplateProbe>();
+  EXPECT_EQ(probe->target.get(), ok->Find("Label"));
+  EXPECT_EQ(probe->graphic.get(), cancel->GetComponent<Graphic>());
+  EXPECT_EQ(probe->spawn, resources.LoadTemplate("Prefabs/UI/Button"));
+}
+
+TEST_F(TemplateTest, TemplatesAreLoadedOncePerPath) {
+  assets.Write("Prefabs/One.json", R"({"name": "One"})");
+  auto first = resources.LoadTemplate("Prefabs/One");
+  ASSERT_NE(first, nullptr);
+  assets.Write("Prefabs/One.json", R"({"name": "Changed"})");
+
+  EXPECT_EQ(resources.LoadTemplate("Prefabs/One"), first);
+  EXPECT_EQ(first->Instantiate(engine)->name, "One");
+
+  resources.SetRoot(assets.path());
+  EXPECT_EQ(resources.LoadTemplate("Prefabs/One")->Instantiate(engine)->name, "Changed");
+}
+}  // namespace
