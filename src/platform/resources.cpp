@@ -1,5 +1,7 @@
 #include "platform/resources.h"
 
+#include "platform/audio_clip.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -182,6 +184,11 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
   std::shared_ptr<Sprite> sprite = FindSprite(path, refusal);
   ReportRefusal(refusal);
   return sprite;
+}
+
+std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {
+  std::optional<std::filesystem::path> file = Resolve(path, {".ogg", ".wav"});
+  return file ? AudioClip::Load(*file, std::string(path)) : nullptr;
 }
 
 std::shared_ptr<Texture> Resources::LoadTexture(std::string_view path) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+class AudioClip;
 class Sprite;
 class Template;
 class Texture;
@@ -45,6 +46,8 @@ class Resources {
   // Pictures, .svg before .png; kept once loaded, since they never change.
   std::shared_ptr<Sprite> LoadSprite(std::string_view path);
   std::shared_ptr<Texture> LoadTexture(std::string_view path);
+  // A sound, .ogg before .wav, decoded on every call: the caller keeps the clips it needs.
+  std::shared_ptr<AudioClip> LoadAudioClip(std::string_view path);
 
   // The error line of the last LoadTemplate that failed; empty after one that succeeded.
   const std::string& lastError() const { return lastError_; }
