@@ -126,6 +126,15 @@ struct FieldCodec<Vec3> {
   }
 };
 
+// Rectangles are [x, y, width, height].
+template <>
+struct FieldCodec<Rect> {
+  static FieldBinder<Rect> Bind(const nlohmann::json& v, FieldReader& r) {
+    auto n = ReadNumbers(v, r, 4, 4);
+    return ConstantBinder(Rect{n[0], n[1], n[2], n[3]});
+  }
+};
+
 // Colours are "#rrggbb" or "#rrggbbaa".
 Color ReadColor(const nlohmann::json& v, FieldReader& r);
 

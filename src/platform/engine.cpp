@@ -79,9 +79,14 @@ SceneObject* Engine::FindInScene(std::string_view name) const {
 
 std::vector<SceneObject*> Engine::rootObjects() const {
   std::vector<SceneObject*> out;
+  rootObjects(out);
+  return out;
+}
+
+void Engine::rootObjects(std::vector<SceneObject*>& out) const {
+  out.clear();
   for (const SceneObject* root : {sceneRoot_.get(), keptRoot_.get()})
     for (const auto& c : root->children()) out.push_back(c.get());
-  return out;
 }
 
 // ---- component lifecycle ----

@@ -36,6 +36,8 @@ class Engine {
   SceneObject* FindInScene(std::string_view name) const;
   // The top-level objects, scene first, then those kept across scenes.
   std::vector<SceneObject*> rootObjects() const;
+  // The same into `out` (cleared first), which allocates nothing once `out` has grown.
+  void rootObjects(std::vector<SceneObject*>& out) const;
 
   // Runs one frame with `deltaSeconds` of game time (the fixed step, when one is forced).
   void Frame(float deltaSeconds);

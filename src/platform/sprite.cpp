@@ -7,7 +7,9 @@
 
 namespace {
 bool StartsWith(const std::vector<unsigned char>& b, std::string_view prefix) {
-  return b.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), b.begin());
+  // Compared as bytes: the PNG signature's 0x89 is negative as a char.
+  auto same = [](char p, unsigned char c) { return static_cast<unsigned char>(p) == c; };
+  return b.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), b.begin(), same);
 }
 
 std::uint32_t BigEndian32(const unsigned char* p) {

@@ -1,0 +1,80 @@
+#pragma once
+// A hidden window drawn in software, for tests that look at the pixels of a frame. The scene's
+// root covers the window with its origin at the bottom-left, so a box placed at (x, y) with
+// size (w, h) covers the window pixels [x, x + w) x [y, y + h), counted from the bottom.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/application.h"
+#include "platform/engine.h"
+#include "platform/renderer.h"
+#include "platform/sprite.h"
+
+class HeadlessWindow : public testing::Test {
+ protected:
+  static constexpr int kWidth = 200, kHeight = 200;
+
+  void SetUp() override {
+    AppOptions options;
+    options.headless = true;
+    options.windowWidth = kWidth;
+    options.windowHeight = kHeight;
+    options.fixedDeltaTime = 1.f / 60;
+    app = std::make_unique<Application>(options);
+    ASSERT_TRUE(app->Open());
+    root = engine().CreateObject("root");
+    root->transform.pivot = {0, 0};
+    root->transform.sizeDelta = {float(kWidth), float(kHeight)};
+  }
+
+  Engine& engine() { return app->engine(); }
+
+  SceneObject* Box(float x, float y, float w, float h, SceneObject* parent = nullptr) {
+    SceneObject* o = engine().CreateObject("box", parent ? parent : root);
+    o->transform.anchorMin = o->transform.anchorMax = {0, 0};
+    o->transform.pivot = {0, 0};
+    o->transform.anchoredPosition = {x, y};
+    o->transform.sizeDelta = {w, h};
+    return o;
+  }
+
+  Renderer::Pixels Draw(int frames = 1) {
+    for (int i = 0; i < frames; ++i) app->Step(1.f / 60);
+    return engine().service<Renderer>().ReadPixels();
+  }
+
+  static std::shared_ptr<Sprite> Svg(const std::string& body, int w, int h) {
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+                      std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\">" +
+                      body + "</svg>";
+    return Sprite::FromBytes({svg.begin(), svg.end()}, Sprite::Format::Svg, "test");
+  }
+
+  static bool Near(Color a, Color b, float tolerance = 0.03f) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  }
+
+  static bool Lit(Color c) { return c.r + c.g + c.b > 0.15f; }
+
+  // The lit pixels of a frame: how many, and the smallest rectangle holding them.
+  struct Ink {
+    int count = 0;
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // inclusive
+  };
+  static Ink InkOf(const Renderer::Pixels& p) {
+    Ink ink;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        if (Lit(p.at(x, y))) {
+          ++ink.count;
+          ink.x0 = std::min(ink.x0, x), ink.x1 = std::max(ink.x1, x);
+          ink.y0 = std::min(ink.y0, y), ink.y1 = std::max(ink.y1, y);
+        }
+    return ink;
+  }
+
+  std::unique_ptr<Application> app;
+  SceneObject* root = nullptr;
+};

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "headless_window.h"
+#include "platform/canvas.h"
+#include "platform/canvas_scaler.h"
+#include "platform/fade_group.h"
+#include "platform/image.h"
+#include "platform/raw_image.h"
+#include "platform/rect_clip.h"
+#include "platform/screen.h"
+#include "platform/texture.h"
+
+namespace {
+constexpr Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1}, kBlack{0, 0, 0};
+}
+
+using Render = HeadlessWindow;
+
+TEST_F(Render, FlatQuadCoversExactlyItsPixels) {
+  struct Case { float x, y, w, h; };
+  // The last one sits against the top edge: a missing y flip would put it at the bottom.
+  const Case cases[] = {{0, 0, 10, 10}, {50, 20, 30, 7}, {150, 185, 50, 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+    SceneObject* box = Box(c.x, c.y, c.w, c.h);
+    box->AddComponent<Image>()->color = kRed;
+    Renderer::Pixels p = Draw();
+    int x0 = int(c.x), y0 = int(c.y), x1 = int(c.x + c.w) - 1, y1 = int(c.y + c.h) - 1;
+    for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}}) EXPECT_TRUE(Near(p.at(x, y), kRed)) << x << "," << y;
+    for (auto [x, y] : {std::pair{x0 - 1, y0}, {x1 + 1, y0}, {x0, y0 - 1}, {x0, y1 + 1}})
+      if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) {
+        EXPECT_TRUE(Near(p.at(x, y), kBlack)) << x << "," << y;
+      }
+    EXPECT_EQ(InkOf(p).count, int(c.w * c.h));
+    box->Destroy();
+  }
+}
+
+TEST_F(Render, SpriteIsPlacedUprightAndTinted) {
+  // Red above blue on the left, transparent on the right.
+  auto sprite = Svg("<rect x='0' y='0' width='32' height='32' fill='#ff0000'/>"
+                    "<rect x='0' y='32' width='32' height='32' fill='#0000ff'/>",
+                    64, 64);
+  Image* image = Box(20, 20, 128, 128)->AddComponent<Image>();
+  image->sprite = sprite;
+  Renderer::Pixels p = Draw();
+  EXPECT_TRUE(Near(p.at(50, 120), kRed));
+  EXPECT_TRUE(Near(p.at(50, 50), kBlue));
+  EXPECT_TRUE(Near(p.at(120, 120), kBlack));
+  EXPECT_TRUE(Near(p.at(120, 50), kBlack));
+
+  image->color = {0, 1, 1};  // takes the red out
+  p = Draw();
+  EXPECT_TRUE(Near(p.at(50, 120), kBlack));
+  EXPECT_TRUE(Near(p.at(50, 50), kBlue));
+}
+
+TEST_F(Render, FadeGroupsMultiplyDownTheTree) {
+  struct Case { float outer, inner; bool innerIgnoresParents; float grey; };
+  const Case cases[] = {
+      {1, 1, false, 1}, {0.5f, 1, false, 0.5f}, {0.5f, 0.5f, false, 0.25f}, {0.25f, 1, true, 1}, {0, 0.5f, true, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.outer << " " << c.inner << " " << c.innerIgnoresParents);
+    SceneObject* outer = Box(0, 0, 100, 100);
+    outer->AddComponent<FadeGroup>()->alpha = c.outer;
+    SceneObject* inner = Box(10, 10, 50, 50, outer);
+    FadeGroup* group = inner->AddComponent<FadeGroup>();
+    group->alpha = c.inner;
+    group->ignoreParentGroups = c.innerIgnoresParents;
+    inner->AddComponent<Image>();
+    Color seen = Draw().at(30, 30);
+    EXPECT_TRUE(Near(seen, {c.grey, c.grey, c.grey})) << seen.r;
+    EXPECT_NEAR(seen.r, FadeGroup::EffectiveAlpha(*inner), 0.03f);
+    outer->Destroy();
+  }
+}
+
+TEST_F(Render, RectClipCutsOffWhatLiesOutside) {
+  SceneObject* window = Box(50, 50, 60, 60);
+  window->AddComponent<RectClip>();
+  Box(-50, -50, 200, 200, window)->AddComponent<Image>()->color = kRed;
+  // A nested clip only narrows: this one reaches beyond its parent's on the right.
+  SceneObject* inner = Box(40, 10, 100, 20, window);
+  inner->AddComponent<RectClip>();
+  Box(-100, -100, 300, 300, inner)->AddComponent<Image>()->color = kGreen;
+  // A sibling drawn after the clipped subtree is not clipped.
+  Box(0, 0, 10, 10)->AddComponent<Image>()->color = kBlue;
+
+  Renderer::Pixels p = Draw();
+  EXPECT_TRUE(Near(p.at(50, 50), kRed));
+  EXPECT_TRUE(Near(p.at(109, 109), kRed));
+  EXPECT_TRUE(Near(p.at(49, 80), kBlack));
+  EXPECT_TRUE(Near(p.at(110, 80), kBlack));
+  EXPECT_TRUE(Near(p.at(95, 65), kGreen));
+  EXPECT_TRUE(Near(p.at(109, 65), kGreen));
+  EXPECT_TRUE(Near(p.at(120, 65), kBlack));
+  EXPECT_TRUE(Near(p.at(95, 85), kRed));
+  EXPECT_TRUE(Near(p.at(5, 5), kBlue));
+  EXPECT_EQ(InkOf(p).count, 60 * 60 + 10 * 10);
+}
+
+TEST_F(Render, SiblingOrderActivityAndEnabledDecideWhatShows) {
+  SceneObject* first = Box(0, 0, 50, 50);
+  first->AddComponent<Image>()->color = kRed;
+  SceneObject* second = Box(25, 25, 50, 50);
+  Image* secondImage = second->AddComponent<Image>();
+  secondImage->color = kBlue;
+  EXPECT_TRUE(Near(Draw().at(40, 40), kBlue));
+
+  second->SetAsFirstSibling();
+  EXPECT_TRUE(Near(Draw().at(40, 40), kRed));
+
+  first->SetActive(false);
+  EXPECT_TRUE(Near(Draw().at(40, 40), kBlue));
+
+  secondImage->SetEnabled(false);
+  EXPECT_EQ(InkOf(Draw()).count, 0);
+}
+
+TEST_F(Render, ChildrenFollowScaleAndRotation) {
+  SceneObject* parent = Box(100, 100, 0, 0);
+  parent->transform.localScale = {2, 2, 1};
+  parent->transform.localRotation = 90;  // counter-clockwise: +x of the child points up
+  Box(0, 0, 20, 5, parent)->AddComponent<Image>();
+  Ink ink = InkOf(Draw());
+  EXPECT_EQ(ink.x0, 90);
+  EXPECT_EQ(ink.x1, 99);
+  EXPECT_EQ(ink.y0, 100);
+  EXPECT_EQ(ink.y1, 139);
+}
+
+TEST_F(Render, CanvasPutsReferenceCornersOnWindowCorners) {
+  // A 100 x 200 window is the reference shape at a scale of 100 / 720.
+  app.reset();
+  AppOptions options;
+  options.headless = true;
+  options.windowWidth = 100;
+  options.windowHeight = 200;
+  app = std::make_unique<Application>(options);
+  ASSERT_TRUE(app->Open());
+  SceneObject* canvas = engine().CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<CanvasScaler>();
+  SceneObject* corner = engine().CreateObject("corner", canvas);
+  corner->transform.anchorMin = corner->transform.anchorMax = {1, 1};
+  corner->transform.pivot = {1, 1};
+  corner->transform.sizeDelta = {72, 72};
+  corner->AddComponent<Image>();
+  Ink ink = InkOf(Draw());
+  EXPECT_EQ(ink.x0, 90);
+  EXPECT_EQ(ink.x1, 99);
+  EXPECT_EQ(ink.y0, 190);
+  EXPECT_EQ(ink.y1, 199);
+}
+
+TEST_F(Render, ScreenshotIsAPngOfTheLastFrame) {
+  std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "tilerise_shot" / "last.png";
+  std::filesystem::remove(file);
+  app.reset();
+  AppOptions options;
+  options.headless = true;
+  options.windowWidth = 64;
+  options.windowHeight = 48;
+  options.frames = 3;
+  options.fixedDeltaTime = 1.f / 60;
+  options.screenshotFile = file.string();
+  app = std::make_unique<Application>(options);
+  ASSERT_TRUE(app->Open());
+  SceneObject* half = engine().CreateObject("half");
+  half->transform.pivot = {0, 0};
+  half->transform.sizeDelta = {32, 48};
+  half->AddComponent<Image>()->color = kGreen;
+  ASSERT_EQ(app->Run(), 0);
+
+  std::shared_ptr<Texture> shot = Texture::Load(file, "shot");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->format(), Sprite::Format::Png);
+  EXPECT_EQ(shot->naturalSize(), Vec2(64, 48));
+
+  // Drawn back at its own size, the picture shows what was on screen.
+  app.reset();
+  options.screenshotFile.clear();
+  app = std::make_unique<Application>(options);
+  ASSERT_TRUE(app->Open());
+  SceneObject* back = engine().CreateObject("back");
+  back->transform.pivot = {0, 0};
+  back->transform.sizeDelta = {64, 48};
+  back->AddComponent<RawImage>()->texture = shot;
+  Renderer::Pixels p = Draw();
+  EXPECT_TRUE(Near(p.at(5, 5), kGreen));
+  EXPECT_TRUE(Near(p.at(31, 40), kGreen));
+  EXPECT_TRUE(Near(p.at(33, 40), kBlack));
+}

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "headless_window.h"
+#include "platform/component_registry.h"
+#include "platform/font_cache.h"
+#include "platform/image.h"
+#include "platform/raw_image.h"
+#include "platform/text.h"
+#include "platform/texture.h"
+
+namespace {
+constexpr Color kRed{1, 0, 0}, kBlue{0, 0, 1}, kBlack{0, 0, 0};
+}
+
+using Widgets = HeadlessWindow;
+
+TEST_F(Widgets, FilledImageColoursOnlyItsPart) {
+  using M = Image::FillMethod;
+  // Sample points are the middles of the quadrants of a 100 x 100 image at the origin.
+  enum Quadrant { BottomLeft, BottomRight, TopLeft, TopRight };
+  const Vec2 middles[] = {{25, 25}, {75, 25}, {25, 75}, {75, 75}};
+  struct Case { M method; int origin; bool clockwise; float amount; std::vector<Quadrant> lit; };
+  const Case cases[] = {
+      {M::Horizontal, 0, true, 0.5f, {BottomLeft, TopLeft}},
+      {M::Horizontal, 1, true, 0.5f, {BottomRight, TopRight}},
+      {M::Vertical, 0, true, 0.5f, {BottomLeft, BottomRight}},
+      {M::Vertical, 1, true, 0.2f, {}},  // a fifth from the top stops short of the middles
+      {M::Radial360, 0, true, 0.25f, {BottomLeft}},
+      {M::Radial360, 0, false, 0.25f, {BottomRight}},
+      {M::Radial360, 2, true, 0.5f, {TopRight, BottomRight}},
+      {M::Radial360, 3, true, 0.75f, {TopLeft, TopRight, BottomRight}},
+      {M::Radial360, 1, false, 1, {BottomLeft, BottomRight, TopLeft, TopRight}},
+      {M::Horizontal, 0, true, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.method) << " origin " << c.origin << " cw " << c.clockwise << " "
+                                    << c.amount);
+    Image* image = Box(0, 0, 100, 100)->AddComponent<Image>();
+    image->type = Image::Type::Filled;
+    image->fillMethod = c.method;
+    image->fillOrigin = c.origin;
+    image->fillClockwise = c.clockwise;
+    image->fillAmount = c.amount;
+    Renderer::Pixels p = Draw();
+    for (int q = 0; q < 4; ++q) {
+      bool expected = std::find(c.lit.begin(), c.lit.end(), Quadrant(q)) != c.lit.end();
+      EXPECT_EQ(Lit(p.at(int(middles[q].x), int(middles[q].y))), expected) << "quadrant " << q;
+    }
+    // Nothing outside the image, and the lit area matches the amount.
+    Ink ink = InkOf(p);
+    EXPECT_LE(ink.x1, 99);
+    EXPECT_LE(ink.y1, 99);
+    EXPECT_NEAR(ink.count, 10000 * c.amount, 150);
+    image->sceneObject().Destroy();
+  }
+}
+
+TEST_F(Widgets, FilledSpriteShowsTheMatchingPartOfThePicture) {
+  // Red on the left half, blue on the right: half a fill from the right shows only blue.
+  auto sprite = Svg("<rect width='8' height='16' fill='#ff0000'/><rect x='8' width='8' height='16' fill='#0000ff'/>",
+                    16, 16);
+  Image* image = Box(0, 0, 100, 100)->AddComponent<Image>();
+  image->sprite = sprite;
+  image->type = Image::Type::Filled;
+  image->fillMethod = Image::FillMethod::Horizontal;
+  image->fillOrigin = 1;
+  image->fillAmount = 0.5f;
+  Renderer::Pixels p = Draw();
+  EXPECT_TRUE(Near(p.at(75, 50), kBlue));
+  EXPECT_TRUE(Near(p.at(25, 50), kBlack));
+  EXPECT_EQ(InkOf(p).x0, 50);
+}
+
+TEST_F(Widgets, PreserveAspectFitsTheSpriteAroundThePivot) {
+  auto wide = Svg("<rect width='40' height='20' fill='#ffffff'/>", 40, 20);
+  struct Case { Vec2 pivot; int y0, y1; };
+  const Case cases[] = {{{0.5f, 0.5f}, 25, 74}, {{0.5f, 0}, 0, 49}, {{0.5f, 1}, 50, 99}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pivot y " << c.pivot.y);
+    SceneObject* box = Box(0, 0, 100, 100);
+    box->transform.pivot = c.pivot;
+    box->transform.anchoredPosition = {100 * c.pivot.x, 100 * c.pivot.y};
+    Image* image = box->AddComponent<Image>();
+    image->sprite = wide;
+    image->preserveAspect = true;
+    Ink ink = InkOf(Draw());
+    EXPECT_EQ(ink.x0, 0);
+    EXPECT_EQ(ink.x1, 99);
+    EXPECT_EQ(ink.y0, c.y0);
+    EXPECT_EQ(ink.y1, c.y1);
+    box->Destroy();
+  }
+}
+
+TEST_F(Widgets, SetNativeSizeTakesThePictureSize) {
+  Image* image = Box(0, 0, 10, 10)->AddComponent<Image>();
+  image->sprite = Svg("<rect width='30' height='20'/>", 30, 20);
+  image->transform().anchorMax = {1, 1};  // stretched: native size undoes that
+  image->SetNativeSize();
+  EXPECT_EQ(image->transform().size(), Vec2(30, 20));
+
+  RawImage* raw = Box(0, 0, 10, 10)->AddComponent<RawImage>();
+  std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='32'/>";
+  raw->texture = std::make_shared<Texture>();
+  static_cast<Sprite&>(*raw->texture) = *Sprite::FromBytes({svg.begin(), svg.end()}, Sprite::Format::Svg, "t");
+  raw->uvRect = {0, 0, 0.5f, 1};
+  raw->SetNativeSize();
+  EXPECT_EQ(raw->transform().size(), Vec2(32, 32));
+}
+
+TEST_F(Widgets, RawImageShowsItsUvRect) {
+  std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'><rect width='8' height='16' fill='#ff0000'/>"
+      "<rect x='8' width='8' height='16' fill='#0000ff'/></svg>";
+  auto texture = std::make_shared<Texture>();
+  static_cast<Sprite&>(*texture) = *Sprite::FromBytes({svg.begin(), svg.end()}, Sprite::Format::Svg, "halves");
+  RawImage* raw = Box(0, 0, 100, 100)->AddComponent<RawImage>();
+  raw->texture = texture;
+  raw->uvRect = {0.5f, 0, 0.5f, 1};
+  Renderer::Pixels p = Draw();
+  EXPECT_TRUE(Near(p.at(5, 50), kBlue));
+  EXPECT_TRUE(Near(p.at(95, 50), kBlue));
+  raw->uvRect = {0, 0, 0.5f, 1};
+  p = Draw();
+  EXPECT_TRUE(Near(p.at(5, 50), kRed));
+  EXPECT_TRUE(Near(p.at(95, 50), kRed));
+}
+
+TEST_F(Widgets, TextDrawsInsideItsRectInItsColour) {
+  Text* text = Box(40, 80, 120, 40)->AddComponent<Text>();
+  text->text = "Level 12";
+  text->fontSize = 20;
+  text->color = kRed;
+  text->alignment = Text::Alignment::MiddleCenter;
+  Renderer::Pixels p = Draw();
+  Ink ink = InkOf(p);
+  EXPECT_GT(ink.count, 100);
+  EXPECT_GE(ink.x0, 40);
+  EXPECT_LE(ink.x1, 159);
+  EXPECT_GE(ink.y0, 80);
+  EXPECT_LE(ink.y1, 119);
+  // Centred: the margins left and right differ by a pixel or two at most.
+  EXPECT_NEAR(ink.x0 - 40, 159 - ink.x1, 3);
+  int reddish = 0, other = 0;
+  for (int y = ink.y0; y <= ink.y1; ++y)
+    for (int x = ink.x0; x <= ink.x1; ++x) {
+      Color c = p.at(x, y);
+      if (Lit(c)) (c.g < 0.05f && c.b < 0.05f ? reddish : other)++;
+    }
+  EXPECT_EQ(other, 0);
+  EXPECT_GT(reddish, 100);
+}
+
+TEST_F(Widgets, TextAlignmentPlacesTheBlockInTheRect) {
+  using A = Text::Alignment;
+  struct Case { A alignment; int column, row; };  // thirds of the rect that hold the ink
+  const Case cases[] = {{A::UpperLeft, 0, 2}, {A::MiddleCenter, 1, 1}, {A::LowerRight, 2, 0}, {A::UpperRight, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.alignment));
+    Text* text = Box(0, 0, 180, 180)->AddComponent<Text>();
+    text->text = "ab";
+    text->fontSize = 30;
+    text->alignment = c.alignment;
+    Ink ink = InkOf(Draw());
+    ASSERT_GT(ink.count, 0);
+    EXPECT_EQ(ink.x0 / 60, c.column);
+    EXPECT_EQ(ink.x1 / 60, c.column);
+    EXPECT_EQ(ink.y0 / 60, c.row);
+    EXPECT_EQ(ink.y1 / 60, c.row);
+    text->sceneObject().Destroy();
+  }
+}
+
+TEST_F(Widgets, TextWrapsWithinTheWidthOrRunsOver) {
+  Text* text = Box(10, 10, 60, 180)->AddComponent<Text>();
+  text->text = "tiles fall down";
+  text->fontSize = 16;
+  Ink wrapped = InkOf(Draw());
+  EXPECT_GE(wrapped.x0, 10);
+  EXPECT_LE(wrapped.x1, 69);
+  float oneLine = text->preferredHeight();
+  text->horizontalOverflow = Text::HorizontalOverflow::Overflow;
+  Ink over = InkOf(Draw());
+  EXPECT_GT(over.x1, 69);
+  EXPECT_LT(over.x1, 190);
+  EXPECT_LT(over.y1 - over.y0, 20);
+  EXPECT_GT(wrapped.y1 - wrapped.y0, 2 * (over.y1 - over.y0));
+  EXPECT_NEAR(text->preferredWidth(), over.x1 - over.x0, 4);
+
+  text->horizontalOverflow = Text::HorizontalOverflow::Wrap;
+  text->lineSpacing = 2;
+  EXPECT_GT(text->preferredHeight(), 1.6f * oneLine);
+}
+
+TEST_F(Widgets, TextIsRenderedAgainOnceANewScaleHolds) {
+  SceneObject* parent = Box(0, 0, 200, 200);
+  Text* text = Box(0, 0, 60, 60, parent)->AddComponent<Text>();
+  text->text = "Hi";
+  text->fontSize = 20;
+  text->alignment = Text::Alignment::LowerLeft;
+  Draw();
+  parent->transform.localScale = {3, 3, 1};
+  Renderer::Pixels scaled = Draw(6);
+  // Once the scale has held, the text looks just as if it had been made at that size.
+  parent->transform.localScale = {1, 1, 1};
+  text->transform().sizeDelta = {180, 180};
+  text->fontSize = 60;
+  Renderer::Pixels direct = Draw();
+  ASSERT_GT(InkOf(direct).count, 200);
+  int differing = 0;
+  for (std::size_t i = 0; i < direct.argb.size(); ++i) differing += direct.argb[i] != scaled.argb[i];
+  EXPECT_EQ(differing, 0);
+}
+
+TEST_F(Widgets, CharactersTheFontLacksComeFromTheFallback) {
+  bool haveFallback = false;
+  for (const auto& f : FontCache::fallbackFiles) haveFallback = haveFallback || std::filesystem::exists(f);
+  if (!haveFallback) GTEST_SKIP() << "no CJK font installed";
+  // 田 is a box with a cross through its middle; the missing-glyph box that DejaVu would draw
+  // instead is hollow.
+  Text* text = Box(0, 0, 200, 200)->AddComponent<Text>();
+  text->text = "田";
+  text->fontSize = 120;
+  text->alignment = Text::Alignment::MiddleCenter;
+  Ink ink = InkOf(Draw());
+  ASSERT_GT(ink.count, 0);
+  Renderer::Pixels p = Draw();
+  int cx = (ink.x0 + ink.x1) / 2, cy = (ink.y0 + ink.y1) / 2;
+  int litNearCentre = 0;
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) litNearCentre += Lit(p.at(cx + dx, cy + dy));
+  EXPECT_GT(litNearCentre, 0);
+  EXPECT_GT(ink.x1 - ink.x0, 80);  // a full-width character
+}
+
+TEST_F(Widgets, TemplatesCanSetEveryField) {
+  struct Case { const char* type; std::vector<const char*> fields; };
+  const Case cases[] = {
+      {"Image", {"color", "raycastTarget", "sprite", "preserveAspect", "type", "fillMethod", "fillAmount", "fillOrigin",
+                 "fillClockwise"}},
+      {"RawImage", {"color", "raycastTarget", "texture", "uvRect"}},
+      {"Text", {"color", "raycastTarget", "text", "font", "fontSize", "alignment", "horizontalOverflow", "lineSpacing"}},
+      {"CanvasScaler", {"mode", "referenceResolution", "matchWidthOrHeight"}},
+      {"Canvas", {}},
+  };
+  for (const Case& c : cases) {
+    const ComponentType* type = ComponentRegistry::instance().Find(c.type);
+    ASSERT_TRUE(type) << c.type;
+    for (const char* field : c.fields) EXPECT_TRUE(type->FindField(field)) << c.type << "." << field;
+  }
+}
