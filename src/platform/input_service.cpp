@@ -17,26 +17,32 @@ bool HasEnabledClip(const SceneObject& object) {
   return false;
 }
 
-bool Accepts(const Graphic& g, const Affine& world, Vec2 point) {
-  if (!g.raycastTarget || !g.isActiveAndEnabled()) return false;
-  if (!g.transform().rect().Contains(world.Inverse().Apply(point))) return false;
-  return g.IsRaycastLocationValid(point) && FadeGroup::AllowsRaycasts(g.sceneObject());
+bool Accepts(const Graphic& g, Vec2 worldPoint) {
+  return g.raycastTarget && g.isActiveAndEnabled() && g.IsRaycastLocationValid(worldPoint) &&
+         FadeGroup::AllowsRaycasts(g.sceneObject());
 }
 
 // Depth first from the top of the drawing order down: children (last first) draw over their
-// object, so the first graphic that takes the point is the topmost one.
-Graphic* HitIn(const SceneObject& object, const Affine& parentWorld, Vec2 point) {
+// object, so the first graphic that takes the point is the topmost one. The point is carried down
+// in each object's local units, and component types are only asked about where they matter:
+// clips on objects with children that the point misses, graphics on objects the point is in.
+Graphic* HitIn(const SceneObject& object, Vec2 parentPoint, Vec2 worldPoint) {
   if (!object.activeSelf()) return nullptr;
-  Affine world = parentWorld * object.transform.localMatrix();
+  Affine local = object.transform.localMatrix();
   // A subtree scaled to nothing shows nothing, so it can take nothing.
-  if (world.determinant() == 0) return nullptr;
-  if (HasEnabledClip(object) && !object.transform.rect().Contains(world.Inverse().Apply(point))) return nullptr;
-  for (int i = object.childCount() - 1; i >= 0; --i)
-    if (Graphic* hit = HitIn(*object.child(i), world, point)) return hit;
+  if (local.determinant() == 0) return nullptr;
+  Vec2 point = local.Inverse().Apply(parentPoint);
+  bool inside = object.transform.rect().Contains(point);
+  if (object.childCount() > 0) {
+    if (!inside && HasEnabledClip(object)) return nullptr;
+    for (int i = object.childCount() - 1; i >= 0; --i)
+      if (Graphic* hit = HitIn(*object.child(i), point, worldPoint)) return hit;
+  }
+  if (!inside) return nullptr;
   const auto& components = object.components();
   for (auto it = components.rbegin(); it != components.rend(); ++it) {
     auto* g = dynamic_cast<Graphic*>(it->get());
-    if (g && g->isAlive() && Accepts(*g, world, point)) return g;
+    if (g && g->isAlive() && Accepts(*g, worldPoint)) return g;
   }
   return nullptr;
 }
@@ -74,7 +80,7 @@ bool InputService::TapObject(SceneObject* object, int pointerId) {
 Graphic* InputService::Raycast(Vec2 world) const {
   std::vector<SceneObject*> roots = engine_.rootObjects();
   for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-    if (Graphic* hit = HitIn(**it, Affine{}, world)) return hit;
+    if (Graphic* hit = HitIn(**it, world, world)) return hit;
   return nullptr;
 }
 

@@ -115,6 +115,12 @@ TEST_F(LayoutTest, AlignmentPlacesAShortBlockOfCellsInTheRect) {
     EXPECT_EQ(WorldRect(Child(0)).min(), c.firstCell);
     EXPECT_EQ(WorldRect(Child(2)).min(), c.firstCell + Vec2(220, 0));
   }
+  // Losing its last cell, the centred block narrows to 210 and moves right.
+  grid->childAlignment = A::UpperCenter;
+  Step();
+  Child(2)->SetActive(false);
+  Step();
+  EXPECT_EQ(WorldRect(Child(0)).min(), Vec2(255, 900));
 }
 
 TEST_F(LayoutTest, GridFollowsChildrenAddedRemovedAndDeactivated) {
