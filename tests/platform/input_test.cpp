@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "field_setter.h"
 #include "platform/button.h"
 #include "platform/component_fields.h"
 #include "platform/engine.h"
@@ -419,40 +420,13 @@ TEST_F(InputTest, TintBlendsOverTheFadeAndKeepsANewOwnColour) {
   EXPECT_EQ(g->color, Color(0, 1, 0, 1));
 }
 
-// Enough of a template reader to parse the fields that need no other resources.
-class ValueReader : public FieldReader {
- public:
-  [[noreturn]] void Fail(const std::string& message) const override { throw TemplateError(message); }
-  std::shared_ptr<Sprite> ReadSprite(const std::string&) override { throw TemplateError("no sprites here"); }
-  std::shared_ptr<Texture> ReadTexture(const std::string&) override { throw TemplateError("no textures here"); }
-  int ReadNodePath(const std::string&, const std::function<bool(const ComponentType&)>&) override {
-    throw TemplateError("no paths here");
-  }
-  void PushPath(const std::string&) override {}
-  void PopPath() override {}
-};
-
-class NoNodes : public CloneContext {
- public:
-  SceneObject* node(int) const override { return nullptr; }
-};
-
-void SetField(Component& c, const char* typeName, const char* field, const nlohmann::json& value) {
-  const ComponentType* type = ComponentRegistry::instance().Find(typeName);
-  ASSERT_NE(type, nullptr);
-  const FieldInfo* info = type->FindField(field);
-  ASSERT_NE(info, nullptr) << field;
-  ValueReader reader;
-  info->parse(value, reader)(c, NoNodes());
-}
-
 TEST_F(InputTest, TemplatesSetSelectableFieldsByName) {
   SceneObject* o = Panel("t", {0, 0, 10, 10});
   engine.SuspendAwake();
   auto* toggle = o->AddComponent<Toggle>();
-  SetField(*toggle, "Toggle", "isOn", true);
-  SetField(*toggle, "Toggle", "interactable", false);
-  SetField(*toggle, "Toggle", "pressedColor", "#80808080");
+  SetField(*toggle, "isOn", true);
+  SetField(*toggle, "interactable", false);
+  SetField(*toggle, "pressedColor", "#80808080");
   engine.ResumeAwake(o);
   EXPECT_TRUE(toggle->isOn());
   EXPECT_FALSE(toggle->interactable);

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "field_setter.h"
 #include "platform/component_fields.h"
 #include "platform/content_size_fit.h"
 #include "platform/engine.h"
@@ -232,49 +233,23 @@ TEST_F(LayoutTest, OuterLayoutsRunBeforeInnerOnesInTheSameFrame) {
   EXPECT_EQ(WorldRect(cell), (Rect{550, 1230, 50, 50}));
 }
 
-class ValueReader : public FieldReader {
- public:
-  [[noreturn]] void Fail(const std::string& message) const override { throw TemplateError(message); }
-  std::shared_ptr<Sprite> ReadSprite(const std::string&) override { throw TemplateError("no sprites here"); }
-  std::shared_ptr<Texture> ReadTexture(const std::string&) override { throw TemplateError("no textures here"); }
-  int ReadNodePath(const std::string&, const std::function<bool(const ComponentType&)>&) override {
-    throw TemplateError("no paths here");
-  }
-  void PushPath(const std::string&) override {}
-  void PopPath() override {}
-};
-
-class NoNodes : public CloneContext {
- public:
-  SceneObject* node(int) const override { return nullptr; }
-};
-
-void SetField(Component& c, const char* typeName, const char* field, const nlohmann::json& value) {
-  const ComponentType* type = ComponentRegistry::instance().Find(typeName);
-  ASSERT_NE(type, nullptr);
-  const FieldInfo* info = type->FindField(field);
-  ASSERT_NE(info, nullptr) << field;
-  ValueReader reader;
-  info->parse(value, reader)(c, NoNodes());
-}
-
 TEST_F(LayoutTest, TemplatesSetLayoutFieldsByName) {
   GridLayout* grid = MakeGrid(0);
-  SetField(*grid, "GridLayout", "padding", nlohmann::json::parse(R"({"left": 8, "top": 12})"));
-  SetField(*grid, "GridLayout", "cellSize", nlohmann::json::parse("[90, 80]"));
-  SetField(*grid, "GridLayout", "columnCount", 6);
-  SetField(*grid, "GridLayout", "childAlignment", 1);
+  SetField(*grid, "padding", nlohmann::json::parse(R"({"left": 8, "top": 12})"));
+  SetField(*grid, "cellSize", nlohmann::json::parse("[90, 80]"));
+  SetField(*grid, "columnCount", 6);
+  SetField(*grid, "childAlignment", 1);
   EXPECT_EQ(grid->padding, (GridLayout::Padding{.left = 8, .top = 12}));
   EXPECT_EQ(grid->cellSize, Vec2(90, 80));
   EXPECT_EQ(grid->columnCount, 6);
   EXPECT_EQ(grid->childAlignment, GridLayout::Alignment::UpperCenter);
   for (const char* bad : {R"({"middle": 3})", R"({"left": "wide"})", "[1, 2, 3, 4]"}) {
     SCOPED_TRACE(bad);
-    EXPECT_THROW(SetField(*grid, "GridLayout", "padding", nlohmann::json::parse(bad)), TemplateError);
+    EXPECT_THROW(SetField(*grid, "padding", nlohmann::json::parse(bad)), TemplateError);
   }
   auto* fit = gridObject->AddComponent<ContentSizeFit>();
-  SetField(*fit, "ContentSizeFit", "fitWidth", true);
-  SetField(*fit, "ContentSizeFit", "fitHeight", false);
+  SetField(*fit, "fitWidth", true);
+  SetField(*fit, "fitHeight", false);
   EXPECT_TRUE(fit->fitWidth);
   EXPECT_FALSE(fit->fitHeight);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "field_setter.h"
 #include "platform/box_collider.h"
 #include "platform/capture_log_sink.h"
 #include "platform/collision.h"
@@ -289,30 +290,6 @@ TEST(Physics, CollidersNamingAMaterialShareIt) {
   EXPECT_EQ(material(a)->bounciness, 0.5f);
   EXPECT_EQ(material(c)->name, "Default");
 }
-
-namespace {
-class StrictReader : public FieldReader {
- public:
-  [[noreturn]] void Fail(const std::string& message) const override { throw TemplateError(message); }
-  std::shared_ptr<Sprite> ReadSprite(const std::string&) override { return nullptr; }
-  std::shared_ptr<Texture> ReadTexture(const std::string&) override { return nullptr; }
-  int ReadNodePath(const std::string&, const std::function<bool(const ComponentType&)>&) override { return 0; }
-  void PushPath(const std::string&) override {}
-  void PopPath() override {}
-};
-
-class NoNodes : public CloneContext {
- public:
-  SceneObject* node(int) const override { return nullptr; }
-};
-
-void SetField(Component& component, const std::string& field, const nlohmann::json& value) {
-  const FieldInfo* info = component.type()->FindField(field);
-  if (!info) throw TemplateError(component.type()->name + " has no field " + field);
-  StrictReader reader;
-  info->parse(value, reader)(component, NoNodes());
-}
-}  // namespace
 
 TEST(Physics, TemplatesSetBodyAndColliderFields) {
   PhysicsScene scene;
