@@ -1,0 +1,127 @@
+// Frame cost of drawing in software on a hidden 720 x 1280 window: a board of 78 tile sprites
+// of 96 px and a line of text, steady; the same board popping in with a scale tween; and a
+// score text that changes every frame. Allocations are counted per frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/application.h"
+#include "support/allocation_counter.h"
+#include "platform/canvas.h"
+#include "platform/canvas_scaler.h"
+#include "platform/engine.h"
+#include "platform/image.h"
+#include "platform/renderer.h"
+#include "platform/sprite.h"
+#include "platform/text.h"
+
+namespace {
+// Tile pictures of about the complexity of the game's: a badge, a star of n points, a face.
+std::shared_ptr<Sprite> TilePicture(int n) {
+  static const char* fills[] = {"#e63946", "#f4a261", "#2a9d8f", "#457b9d", "#8338ec", "#ffbe0b"};
+  std::string star;
+  int points = 4 + n % 5;
+  for (int i = 0; i < 2 * points; ++i) {
+    float a = 3.14159265f * i / points, r = i % 2 ? 14 : 28;
+    star += (i ? " L" : "M") + std::to_string(36 + r * std::sin(a)) + " " + std::to_string(36 - r * std::cos(a));
+  }
+  std::string svg = std::string("<svg xmlns='http://www.w3.org/2000/svg' width='72' height='72' viewBox='0 0 72 72'>") +
+                    "<rect x='2' y='2' width='68' height='68' rx='14' fill='" + fills[n % 6] + "'/>" +
+                    "<circle cx='36' cy='36' r='30' fill='#ffffff' fill-opacity='0.25'/>" + "<path d='" + star +
+                    " Z' fill='" + fills[(n + 3) % 6] + "' stroke='#1d3557' stroke-width='2'/>" +
+                    "<circle cx='28' cy='32' r='3' fill='#1d3557'/><circle cx='44' cy='32' r='3' fill='#1d3557'/>" +
+                    "<path d='M26 44 Q36 52 46 44' stroke='#1d3557' stroke-width='3' fill='none'/></svg>";
+  return Sprite::FromBytes({svg.begin(), svg.end()}, Sprite::Format::Svg, "tile" + std::to_string(n));
+}
+
+struct Board {
+  std::unique_ptr<Application> app;
+  std::vector<SceneObject*> tiles;
+  Text* label = nullptr;
+
+  Board() {
+    AppOptions options;
+    options.headless = true;
+    options.windowWidth = 720;
+    options.windowHeight = 1280;
+    options.fixedDeltaTime = 1.f / 60;
+    app = std::make_unique<Application>(options);
+    if (!app->Open()) std::abort();
+    Engine& engine = app->engine();
+    SceneObject* canvas = engine.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<CanvasScaler>();
+    std::vector<std::shared_ptr<Sprite>> pictures;
+    for (int i = 0; i < 12; ++i) pictures.push_back(TilePicture(i));
+    for (int i = 0; i < 78; ++i) {
+      SceneObject* tile = engine.CreateObject("tile", canvas);
+      tile->transform.anchoredPosition = {-300.f + (i % 7) * 100, -560.f + (i / 7) * 100};
+      tile->transform.sizeDelta = {96, 96};
+      tile->AddComponent<Image>()->sprite = pictures[(i * 5) % 12];
+      tiles.push_back(tile);
+    }
+    SceneObject* text = engine.CreateObject("score", canvas);
+    text->transform.anchoredPosition = {0, 580};
+    text->transform.sizeDelta = {600, 60};
+    label = text->AddComponent<Text>();
+    label->text = "Score 12345   Level 7";
+    label->fontSize = 40;
+    label->alignment = Text::Alignment::MiddleCenter;
+  }
+  void Frame() {
+    app->Step(1.f / 60);
+    app->Present();
+  }
+  Renderer& renderer() { return app->engine().service<Renderer>(); }
+};
+
+void Report(benchmark::State& state, Board& board, long allocationsBefore, int rastersBefore) {
+  double frames = double(state.iterations());
+  state.counters["allocs/frame"] = double(AllocationCount() - allocationsBefore) / frames;
+  state.counters["rasters"] = board.renderer().stats().spriteRasters - rastersBefore;
+  state.counters["meshes"] = board.renderer().stats().meshesDrawn;
+}
+
+void BM_SteadyBoard(benchmark::State& state) {
+  Board board;
+  for (int i = 0; i < 10; ++i) board.Frame();
+  long before = AllocationCount();
+  int rasters = board.renderer().stats().spriteRasters;
+  for (auto _ : state) board.Frame();
+  Report(state, board, before, rasters);
+}
+BENCHMARK(BM_SteadyBoard)->Unit(benchmark::kMillisecond);
+
+// Every tile grows from nothing to full size over 18 frames, then holds for 6.
+void BM_BoardPoppingIn(benchmark::State& state) {
+  Board board;
+  long before = AllocationCount();
+  int rasters = board.renderer().stats().spriteRasters;
+  int frame = 0;
+  for (auto _ : state) {
+    float t = std::min(1.f, (frame % 24) / 18.f);
+    float s = 1 - (1 - t) * (1 - t);
+    for (SceneObject* tile : board.tiles) tile->transform.localScale = {s, s, 1};
+    board.Frame();
+    ++frame;
+  }
+  Report(state, board, before, rasters);
+  state.counters["rasters/pop"] = double(board.renderer().stats().spriteRasters - rasters) / std::max(1, frame / 24);
+}
+BENCHMARK(BM_BoardPoppingIn)->Unit(benchmark::kMillisecond)->Iterations(240);
+
+void BM_ScoreChangingEveryFrame(benchmark::State& state) {
+  Board board;
+  for (int i = 0; i < 10; ++i) board.Frame();
+  long before = AllocationCount();
+  int rasters = board.renderer().stats().spriteRasters;
+  int score = 0;
+  for (auto _ : state) {
+    board.label->text = "Score " + std::to_string(score++) + "   Level 7";
+    board.Frame();
+  }
+  Report(state, board, before, rasters);
+}
+BENCHMARK(BM_ScoreChangingEveryFrame)->Unit(benchmark::kMillisecond);
+}  // namespace
