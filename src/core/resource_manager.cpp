@@ -1,0 +1,41 @@
+#include "core/resource_manager.h"
+
+#include "platform/engine.h"
+#include "platform/rect_transform.h"
+#include "platform/resources.h"
+#include "platform/scene_object.h"
+#include "platform/template.h"
+
+const Template& ResourceManager::Cached(const std::string& path) {
+  auto found = _dic.find(path);
+  if (found == _dic.end()) found = _dic.emplace(path, Resources::instance().LoadTemplate(path)).first;
+  if (!found->second) throw MissingTemplate("no template " + path);
+  return *found->second;
+}
+
+SceneObject* ResourceManager::GetSceneObject(const std::string& path) {
+  return Cached(path).Instantiate(Engine::current());
+}
+
+std::shared_ptr<const Template> ResourceManager::GetSceneObjectOriginal(const std::string& path) {
+  return Resources::instance().LoadTemplate(path);
+}
+
+SceneObject* ResourceManager::GetSceneObjectByInfo(const std::string& path, SceneObject* pa, Vec3 born) {
+  SceneObject* clone = Cached(path).Instantiate(Engine::current(), pa);
+  RectTransform& rect = clone->transform;
+  rect.SetWorldPlacement(born, 0, rect.lossyScale());
+  return clone;
+}
+
+std::optional<std::string> ResourceManager::GetTextAsset(const std::string& path) {
+  return Resources::instance().LoadText(path);
+}
+
+std::shared_ptr<Sprite> ResourceManager::GetSprite(const std::string& path) {
+  return Resources::instance().LoadSprite(path);
+}
+
+std::shared_ptr<AudioClip> ResourceManager::GetAudioClip(const std::string& path) {
+  return Resources::instance().LoadAudioClip(path);
+}
