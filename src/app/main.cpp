@@ -1,1 +1,40 @@
-int main() { return 0; }
+// The game's program: reads the flags, connects the engine layer to the player's files and the
+// shipped settings, loads the first scene and runs frames. Errors that stop the game are told
+// on standard error (the engine log is switched off once the game starts) and, when a window
+// is on screen, in a message box; the exit code is then not zero.
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "app/command_line.h"
+#include "app/game_services.h"
+#include "platform/application.h"
+#include "platform/scene_loader.h"
+
+namespace {
+
+int Fatal(Application& app, const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  app.ShowFatalError(line);
+  return 3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  AppOptions options;
+  if (std::optional<int> exitCode = ParseCommandLine(argc, argv, options)) return *exitCode;
+  if (!GameServices::ApplyOptions(options)) return 2;
+
+  Application app(options);
+  if (!app.Open()) return 1;
+  GameServices services(app);
+  try {
+    if (!SceneLoader::Load(app.engine(), "Scenes/Main"))
+      return Fatal(app, "Tilerise: the first scene Scenes/Main could not be loaded");
+    return app.Run();
+  } catch (const std::exception& error) {
+    // A broken table or template shipped with the game: nothing sensible can go on.
+    return Fatal(app, error.what());
+  }
+}

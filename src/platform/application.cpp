@@ -141,6 +141,11 @@ void Application::Present() {
   if (renderer_) SDL_RenderPresent(renderer_);
 }
 
+void Application::ShowFatalError(const std::string& line) {
+  if (options_.headless || !window_) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tilerise cannot go on", line.c_str(), window_);
+}
+
 bool Application::SaveScreenshot(const std::string& file) {
   Renderer* renderer = engine_->findService<Renderer>();
   return renderer && renderer->SavePng(file);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "platform/app_options.h"
@@ -48,6 +49,9 @@ class Application {
   void Present();
   // Writes the frame just drawn (before it is presented) to a PNG file.
   bool SaveScreenshot(const std::string& file);
+  // Tells the player about an error that stops the game: a message box when there is a window
+  // on screen, else nothing (the caller has written the line to standard error).
+  void ShowFatalError(const std::string& line);
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 

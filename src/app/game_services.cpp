@@ -1,0 +1,59 @@
+#include "app/game_services.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/ad_sdk_service.h"
+#include "platform/ad_settings.h"
+#include "platform/application.h"
+#include "platform/audio_clip.h"
+#include "platform/data_directory.h"
+#include "platform/engine.h"
+#include "platform/file_preference_store.h"
+#include "platform/headless_ad_presenter.h"
+#include "platform/input_service.h"
+#include "platform/local_ad_network.h"
+#include "platform/preference_store.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/system_info.h"
+
+bool GameServices::ApplyOptions(const AppOptions& options) {
+  Resources::instance().SetRoot(options.assetsDirectory.empty() ? Resources::DefaultRoot()
+                                                                : std::filesystem::path(options.assetsDirectory));
+  if (!std::filesystem::is_directory(Resources::instance().root())) {
+    std::fprintf(stderr, "tilerise: --assets %s: no such directory\n", options.assetsDirectory.c_str());
+    return false;
+  }
+  if (!options.dataDirectory.empty()) DataDirectory::SetOverride(options.dataDirectory);
+  if (!options.language.empty() && !SystemInfo::SetLanguageOverride(options.language)) {
+    std::fprintf(stderr, "tilerise: --lang %s: not a language the game knows\n", options.language.c_str());
+    return false;
+  }
+  if (options.seed) Random::Seed(*options.seed);
+  return true;
+}
+
+GameServices::GameServices(Application& app) : app_(app) {
+  preferences_ = std::make_unique<FilePreferenceStore>(FilePreferenceStore::DefaultPath());
+  PreferenceStore::SetCurrent(preferences_.get());
+  AudioClip::resolver = [](const std::string& path) { return Resources::instance().LoadAudioClip(path); };
+  app_.onPointer = [this](const PointerEvent& event) { app_.engine().service<InputService>().Queue(event); };
+  InstallAds();
+}
+
+GameServices::~GameServices() {
+  app_.onPointer = nullptr;
+  AudioClip::resolver = nullptr;
+  PreferenceStore::SetCurrent(nullptr);
+}
+
+void GameServices::InstallAds() {
+  std::optional<std::filesystem::path> file = Resources::instance().Resolve("Settings/ads", {".json"});
+  std::optional<AdSettings> settings = file ? AdSettings::Load(file->string()) : std::nullopt;
+  // Without its settings the game still plays; every advertisement then reports "not ready".
+  if (!settings) return;
+  std::uint64_t seed = Random::Range(0, 1 << 30);
+  app_.engine().service<AdSdkService>().Install(
+      std::make_unique<LocalAdNetwork>(*settings, std::make_unique<HeadlessAdPresenter>(), seed));
+}

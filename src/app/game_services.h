@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+
+#include "platform/app_options.h"
+
+class Application;
+class FilePreferenceStore;
+class InputService;
+
+// What the running game is connected to: the player's preference file, the sound output's
+// clip loader, the ad and attribution layers with their settings, and the window's pointer
+// events. Made once the window is open; undone when it goes, before the window closes.
+class GameServices {
+ public:
+  // The flags that act before anything opens: roots, data directory, language, seed. False
+  // (after an error line on standard error) for a flag value that cannot be used.
+  static bool ApplyOptions(const AppOptions& options);
+
+  explicit GameServices(Application& app);
+  ~GameServices();
+  GameServices(const GameServices&) = delete;
+  GameServices& operator=(const GameServices&) = delete;
+
+ private:
+  void InstallAds();
+
+  Application& app_;
+  std::unique_ptr<FilePreferenceStore> preferences_;
+};

@@ -1,0 +1,5 @@
+#include "core/game_config.h"
+
+#include "platform/system_info.h"
+
+std::string GameConfig::ReadVersion() { return SystemInfo::version(); }
