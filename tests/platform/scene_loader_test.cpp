@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/scene_load_operation.h"
 #include "platform/scene_loader.h"
 #include "platform/template_probe.h"
 #include "test_asset_root.h"
@@ -71,4 +72,34 @@ TEST_F(SceneLoaderTest, AFileThatFailsLeavesTheRunningSceneAsItWas) {
     EXPECT_EQ(log->lines[0].text, c.error);
   }
 }
+}  // namespace
+
+namespace {
+
+TEST_F(SceneLoaderTest, AnAsyncLoadSwitchesAtTheEndOfTheFrameOnceAllowed) {
+  Ref<SceneObject> old = engine.CreateObject("Old");
+  std::shared_ptr<SceneLoadOperation> load = SceneLoader::LoadAsync(engine, resources, "Scenes/Main");
+  load->allowSceneActivation = false;
+  engine.Frame(0.02f);
+  EXPECT_TRUE(old);
+  EXPECT_FALSE(load->isDone());
+
+  load->allowSceneActivation = true;
+  EXPECT_TRUE(old);
+  engine.Frame(0.02f);
+  EXPECT_FALSE(old);
+  EXPECT_TRUE(load->isDone());
+  EXPECT_TRUE(load->succeeded());
+  EXPECT_NE(engine.FindInScene("Director"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, AnAsyncLoadOfABrokenFileIsDoneAtOnceAndSwitchesNothing) {
+  Ref<SceneObject> old = engine.CreateObject("Old");
+  std::shared_ptr<SceneLoadOperation> load = SceneLoader::LoadAsync(engine, resources, "Scenes/Broken");
+  EXPECT_TRUE(load->isDone());
+  EXPECT_FALSE(load->succeeded());
+  engine.Frame(0.02f);
+  EXPECT_TRUE(old);
+}
+
 }  // namespace
