@@ -2,9 +2,6 @@
 // frame allocates nothing (every operator new in this program is counted).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/engine.h"
@@ -12,31 +9,7 @@
 #include "platform/time.h"
 #include "platform/tween.h"
 #include "platform/tween_manager.h"
-
-namespace {
-std::atomic<long> allocations{0};
-
-void* Allocate(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 namespace {
 constexpr int kTweens = 1000;
@@ -70,7 +43,7 @@ void StartTween(SceneObject* tile, int kind, float seconds) {
 }
 
 void ReportAllocations(benchmark::State& state, long before) {
-  double perFrame = double(allocations.load() - before) / double(state.iterations());
+  double perFrame = double(AllocationCount() - before) / double(state.iterations());
   state.counters["allocs/frame"] = perFrame;
   if (perFrame > 0) state.SkipWithError("a warm tween frame allocated");
 }
@@ -83,7 +56,7 @@ void BM_TweenStageThousandRunning(benchmark::State& state) {
   TweenManager& tweens = engine.service<TweenManager>();
   Time::deltaTime = kFrame;
   for (int i = 0; i < 10; ++i) tweens.RunStage(FrameStage::Tweens);
-  long before = allocations.load();
+  long before = AllocationCount();
   for (auto _ : state) tweens.RunStage(FrameStage::Tweens);
   ReportAllocations(state, before);
   state.counters["tweens"] = double(tweens.activeCount());
@@ -100,7 +73,7 @@ void BM_TweenStageThousandOfOneKind(benchmark::State& state) {
   TweenManager& tweens = engine.service<TweenManager>();
   Time::deltaTime = kFrame;
   tweens.RunStage(FrameStage::Tweens);
-  long before = allocations.load();
+  long before = AllocationCount();
   for (auto _ : state) tweens.RunStage(FrameStage::Tweens);
   ReportAllocations(state, before);
   state.SetLabel(kinds[state.range(0)]);
@@ -127,7 +100,7 @@ void BM_TweenStageThousandChaining(benchmark::State& state) {
     Chain::Next(tiles[i], i);
   }
   for (int i = 0; i < 30; ++i) tweens.RunStage(FrameStage::Tweens);
-  long before = allocations.load();
+  long before = AllocationCount();
   for (auto _ : state) tweens.RunStage(FrameStage::Tweens);
   ReportAllocations(state, before);
   state.counters["tweens"] = double(tweens.activeCount());
@@ -140,7 +113,7 @@ void BM_EngineFrameThousandTweens(benchmark::State& state) {
   std::vector<SceneObject*> tiles = MakeTiles(engine);
   for (int i = 0; i < kTweens; ++i) StartTween(tiles[i], i, 1e9f);
   for (int i = 0; i < 10; ++i) engine.Frame(kFrame);
-  long before = allocations.load();
+  long before = AllocationCount();
   for (auto _ : state) engine.Frame(kFrame);
   ReportAllocations(state, before);
 }
