@@ -17,6 +17,7 @@
 #include "platform/scene_object.h"
 #include "platform/vec.h"
 
+class SkeletonData;
 class Sprite;
 class Template;
 class Texture;
@@ -36,6 +37,8 @@ class FieldReader {
   // A sprite or texture by resource path; fails the load when it names nothing.
   virtual std::shared_ptr<Sprite> ReadSprite(const std::string& path) = 0;
   virtual std::shared_ptr<Texture> ReadTexture(const std::string& path) = 0;
+  // An animation file by resource path; fails the load when it names nothing or is broken.
+  virtual std::shared_ptr<const SkeletonData> ReadSkeleton(const std::string& path) = 0;
   // Another template by resource path, for fields that spawn clones; fails the load when it
   // names nothing or cannot be loaded itself.
   virtual std::shared_ptr<const Template> ReadTemplate(const std::string& path) = 0;
@@ -158,6 +161,15 @@ struct FieldCodec<std::shared_ptr<Texture>> {
     if (v.is_null()) return ConstantBinder(std::shared_ptr<Texture>());
     if (!v.is_string()) r.Fail("expected a texture path, got " + JsonTypeName(v));
     return ConstantBinder(r.ReadTexture(v.get<std::string>()));
+  }
+};
+
+template <>
+struct FieldCodec<std::shared_ptr<const SkeletonData>> {
+  static FieldBinder<std::shared_ptr<const SkeletonData>> Bind(const nlohmann::json& v, FieldReader& r) {
+    if (v.is_null()) return ConstantBinder(std::shared_ptr<const SkeletonData>());
+    if (!v.is_string()) r.Fail("expected an animation file path, got " + JsonTypeName(v));
+    return ConstantBinder(r.ReadSkeleton(v.get<std::string>()));
   }
 };
 

@@ -11,6 +11,7 @@
 
 #include "platform/component_fields.h"
 #include "platform/log.h"
+#include "platform/skeleton_reader.h"
 #include "platform/sprite.h"
 #include "platform/template.h"
 #include "platform/template_reader.h"
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 const std::initializer_list<std::string_view> kTextExtensions = {".json", ".txt"};
 const std::initializer_list<std::string_view> kTemplateExtensions = {".json"};
+const std::initializer_list<std::string_view> kSkeletonExtensions = {".json"};
 const std::initializer_list<std::string_view> kPictureExtensions = {".svg", ".png"};
 
 bool StartsWithPath(const fs::path& inner, const fs::path& outer) {
@@ -88,6 +90,7 @@ void Resources::SetRoot(fs::path root) {
   templates_.clear();
   sprites_.clear();
   textures_.clear();
+  skeletons_.clear();
 }
 
 std::optional<fs::path> Resources::Locate(std::string_view path, std::initializer_list<std::string_view> extensions,
@@ -158,6 +161,30 @@ std::shared_ptr<const Template> Resources::RequireTemplate(std::string_view path
   TemplateReader reader(*this, name);
   std::shared_ptr<const Template> made = reader.Read(*text);
   templates_.emplace(std::move(key), made);
+  return made;
+}
+
+std::shared_ptr<const SkeletonData> Resources::LoadSkeleton(std::string_view path) {
+  try {
+    return RequireSkeleton(path);
+  } catch (const SkeletonError& e) {
+    Log::Error(e.what());
+    return nullptr;
+  }
+}
+
+std::shared_ptr<const SkeletonData> Resources::RequireSkeleton(std::string_view path) {
+  std::string key(path);
+  if (auto cached = skeletons_.find(key); cached != skeletons_.end()) return cached->second;
+  std::string refusal;
+  std::optional<fs::path> file = Locate(path, kSkeletonExtensions, refusal);
+  if (!refusal.empty()) throw SkeletonError(refusal);
+  if (!file) throw SkeletonError(key + ": no such animation file");
+  std::string name = key + file->extension().string();
+  std::optional<std::string> text = ReadFile(*file);
+  if (!text) throw SkeletonError(name + ": cannot be read");
+  std::shared_ptr<const SkeletonData> made = SkeletonReader(*this, name).Read(*text);
+  skeletons_.emplace(std::move(key), made);
   return made;
 }
 

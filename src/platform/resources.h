@@ -9,6 +9,7 @@
 #include <vector>
 
 class AudioClip;
+class SkeletonData;
 class Sprite;
 class Template;
 class Texture;
@@ -46,6 +47,9 @@ class Resources {
   // Pictures, .svg before .png; kept once loaded, since they never change.
   std::shared_ptr<Sprite> LoadSprite(std::string_view path);
   std::shared_ptr<Texture> LoadTexture(std::string_view path);
+  // An animation file of Anim/ (.json), read and checked once per path for the whole run. A
+  // missing or broken one is one error line naming the file and the JSON path, and null.
+  std::shared_ptr<const SkeletonData> LoadSkeleton(std::string_view path);
   // A sound, .ogg before .wav, decoded on every call: the caller keeps the clips it needs.
   std::shared_ptr<AudioClip> LoadAudioClip(std::string_view path);
 
@@ -53,6 +57,7 @@ class Resources {
   const std::string& lastError() const { return lastError_; }
 
  private:
+  friend class SkeletonReader;
   friend class TemplateReader;
   // As the public loaders, but reporting why nothing came back instead of logging it. `refusal`
   // is set only for a path that leaves the root.
@@ -60,6 +65,8 @@ class Resources {
                                               std::string& refusal) const;
   // Throws TemplateError with a line that starts with the file (or the path when there is none).
   std::shared_ptr<const Template> RequireTemplate(std::string_view path);
+  // Throws SkeletonError with a line that starts with the file (or the path when there is none).
+  std::shared_ptr<const SkeletonData> RequireSkeleton(std::string_view path);
   std::shared_ptr<Sprite> FindSprite(std::string_view path, std::string& refusal);
   std::shared_ptr<Texture> FindTexture(std::string_view path, std::string& refusal);
   void ReportRefusal(const std::string& refusal) const;
@@ -68,6 +75,7 @@ class Resources {
   std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
   std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
   std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+  std::unordered_map<std::string, std::shared_ptr<const SkeletonData>> skeletons_;
   // The templates being loaded, innermost last: a path met again here includes itself.
   std::vector<std::string> loading_;
   std::string lastError_;

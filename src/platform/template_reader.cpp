@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/resources.h"
+#include "platform/skeleton_reader.h"
 #include "platform/sprite.h"
 #include "platform/texture.h"
 
@@ -280,6 +281,14 @@ std::shared_ptr<Texture> TemplateReader::ReadTexture(const std::string& path) {
   std::shared_ptr<Texture> texture = resources_.FindTexture(path, refusal);
   if (!texture) Fail(refusal.empty() ? "no texture \"" + path + "\"" : refusal);
   return texture;
+}
+
+std::shared_ptr<const SkeletonData> TemplateReader::ReadSkeleton(const std::string& path) {
+  try {
+    return resources_.RequireSkeleton(path);
+  } catch (const SkeletonError& e) {
+    Fail(e.what());
+  }
 }
 
 std::shared_ptr<const Template> TemplateReader::ReadTemplate(const std::string& path) {

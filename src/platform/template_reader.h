@@ -28,6 +28,7 @@ class TemplateReader final : public FieldReader {
   [[noreturn]] void Fail(const std::string& message) const override;
   std::shared_ptr<Sprite> ReadSprite(const std::string& path) override;
   std::shared_ptr<Texture> ReadTexture(const std::string& path) override;
+  std::shared_ptr<const SkeletonData> ReadSkeleton(const std::string& path) override;
   std::shared_ptr<const Template> ReadTemplate(const std::string& path) override;
   int ReadNodePath(const std::string& path, const std::function<bool(const ComponentType&)>& accepts,
                    std::string_view wanted = {}) override;

@@ -12,6 +12,9 @@ class ValueReader : public FieldReader {
   std::shared_ptr<Sprite> ReadSprite(const std::string&) override { throw TemplateError("no sprites here"); }
   std::shared_ptr<Texture> ReadTexture(const std::string&) override { throw TemplateError("no textures here"); }
   std::shared_ptr<const Template> ReadTemplate(const std::string&) override { throw TemplateError("no templates here"); }
+  std::shared_ptr<const SkeletonData> ReadSkeleton(const std::string&) override {
+    throw TemplateError("no animation files here");
+  }
   int ReadNodePath(const std::string&, const std::function<bool(const ComponentType&)>&,
                    std::string_view) override {
     throw TemplateError("no node paths here");
