@@ -32,7 +32,7 @@ void ConfigTable::ReadRecords(const std::string& path, const std::function<void(
     const auto id = record.find("id");
     const std::string place = RecordPlace(path, i, id == record.end() ? "" : JsonFields::Describe(*id));
     try {
-      read(JsonFields(record, JsonFields::Missing::LeaveZero));
+      read(JsonFields(record));
     } catch (const std::runtime_error& e) {
       throw ConfigError(place + "." + e.what());
     }

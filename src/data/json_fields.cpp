@@ -29,9 +29,7 @@ Int ReadInteger(std::string_view key, const nlohmann::json& value, std::string_v
 
 const nlohmann::json* JsonFields::find(std::string_view key) const {
   auto found = object_.find(key);
-  if (found != object_.end()) return &*found;
-  if (missing_ == Missing::Fail) throw std::runtime_error(fmt::format("{}: missing", key));
-  return nullptr;
+  return found != object_.end() ? &*found : nullptr;
 }
 
 void JsonFields::read(std::string_view key, std::int32_t& field) const {

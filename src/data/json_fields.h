@@ -9,10 +9,8 @@
 // record. A field of the wrong type throws std::runtime_error "<key>: expected ..., got <value>".
 class JsonFields {
  public:
-  // Tables leave a field they lack at zero; the player record must have every field.
-  enum class Missing { LeaveZero, Fail };
-
-  JsonFields(const nlohmann::json& object, Missing missing) : object_(object), missing_(missing) {}
+  // A field the object lacks is left as it was (zero or false in a new record).
+  explicit JsonFields(const nlohmann::json& object) : object_(object) {}
 
   void read(std::string_view key, std::int32_t& field) const;
   void read(std::string_view key, std::int64_t& field) const;
@@ -26,9 +24,8 @@ class JsonFields {
   static std::string Describe(const nlohmann::json& value);
 
  private:
-  // The value under `key`, or null when it is absent and may be.
+  // The value under `key`, or null when it is absent.
   const nlohmann::json* find(std::string_view key) const;
 
   const nlohmann::json& object_;
-  Missing missing_;
 };

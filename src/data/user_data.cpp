@@ -23,7 +23,7 @@ std::string UserData::ToJson() const {
 UserData UserData::FromJson(std::string_view text) {
   const nlohmann::json json = JsonFields::Parse(text);
   if (!json.is_object()) throw std::runtime_error("expected an object, got " + JsonFields::Describe(json));
-  const JsonFields in(json, JsonFields::Missing::Fail);
+  const JsonFields in(json);
   UserData r;
   in.read("gold", r.gold);
   in.read("itemClear", r.itemClear);

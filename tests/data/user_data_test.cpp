@@ -102,6 +102,21 @@ TEST_F(PlayerRecordTest, StoredRecordLoadsAsItWasAndASecondStartThatDayWritesNot
   EXPECT_EQ(stored(UserDataManager::FIRST_LOGIN_TIME_KEY), "2025-06-01 08:00:00");
 }
 
+TEST_F(PlayerRecordTest, AKeyTheStoredRecordLacksLoadsAsZeroOrFalse) {
+  std::string noDifficultyNorSound = Played().ToJson();
+  noDifficultyNorSound.erase(noDifficultyNorSound.find(R"(,"levelDifficulty")"));
+  noDifficultyNorSound.replace(noDifficultyNorSound.find(R"("audioOn":true,)"), 15, "");
+  store.SetString(UserData::KEY, noDifficultyNorSound + "}");
+  store.SetString(UserDataManager::FIRST_LOGIN_TIME_KEY, "2025-06-01 08:00:00");
+  Load();
+  UserData expected = Played();
+  expected.levelDifficulty = 0;
+  expected.audioOn = false;
+  EXPECT_EQ(*UserDataHelper::data(), expected);
+  EXPECT_EQ(errorLines(), std::vector<std::string>{});
+  EXPECT_EQ(stored(UserDataManager::UNREADABLE_KEY), "");
+}
+
 TEST_F(PlayerRecordTest, DaysAreCountedByTheLocalDayOfTheYearTwoSecondsAhead) {
   struct Case {
     const char* what;
@@ -141,9 +156,6 @@ TEST_F(PlayerRecordTest, DaysAreCountedByTheLocalDayOfTheYearTwoSecondsAhead) {
 TEST_F(PlayerRecordTest, UnreadableStoredRecordIsKeptAsideAndThePlayerStartsAfresh) {
   std::string wrongGold = Played().ToJson();
   wrongGold.replace(wrongGold.find("250"), 3, R"("ten")");
-  std::string noDifficulty = Played().ToJson();
-  noDifficulty.erase(noDifficulty.find(R"(,"levelDifficulty")"));
-  noDifficulty += "}";
   std::string switchAsNumber = Played().ToJson();
   switchAsNumber.replace(switchAsNumber.find("false"), 5, "0");
   std::string hugeGold = Played().ToJson();
@@ -159,7 +171,6 @@ TEST_F(PlayerRecordTest, UnreadableStoredRecordIsKeptAsideAndThePlayerStartsAfre
       {"null", "expected an object, got null"},
       {"[1,2]", "expected an object, got [1,2]"},
       {wrongGold, R"(gold: expected an integer, got "ten")"},
-      {noDifficulty, "levelDifficulty: missing"},
       {switchAsNumber, "musicOn: expected true or false, got 0"},
       {hugeGold, "gold: expected a 32-bit integer, got 3000000000"},
   };
