@@ -28,7 +28,7 @@ class UserData {
 
   // {"gold":100,...,"levelDifficulty":1}: no white space.
   std::string ToJson() const;
-  // Every field must be there with its type; keys the record does not know are ignored.
+  // A key the text lacks leaves its field zero or false; keys the record does not know are ignored.
   // Throws std::runtime_error saying what is wrong ("gold: expected an integer, got \"ten\"").
   static UserData FromJson(std::string_view text);
 };
