@@ -1,0 +1,79 @@
+#include "data/json_fields.h"
+
+#include <limits>
+#include <stdexcept>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+constexpr std::size_t kDescribedLength = 40;
+
+[[noreturn]] void Fail(std::string_view key, std::string_view expected, const nlohmann::json& got) {
+  throw std::runtime_error(fmt::format("{}: expected {}, got {}", key, expected, JsonFields::Describe(got)));
+}
+
+template <class Int>
+Int ReadInteger(std::string_view key, const nlohmann::json& value, std::string_view expected) {
+  if (!value.is_number_integer()) Fail(key, "an integer", value);
+  constexpr auto low = std::numeric_limits<Int>::min();
+  constexpr auto high = std::numeric_limits<Int>::max();
+  const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= std::uint64_t(high)
+                                               : value.get<std::int64_t>() >= low && value.get<std::int64_t>() <= high;
+  if (!fits) Fail(key, expected, value);
+  return value.get<Int>();
+}
+
+}  // namespace
+
+const nlohmann::json* JsonFields::find(std::string_view key) const {
+  auto found = object_.find(key);
+  return found != object_.end() ? &*found : nullptr;
+}
+
+void JsonFields::read(std::string_view key, std::int32_t& field) const {
+  if (const nlohmann::json* value = find(key)) field = ReadInteger<std::int32_t>(key, *value, "a 32-bit integer");
+}
+
+void JsonFields::read(std::string_view key, std::int64_t& field) const {
+  if (const nlohmann::json* value = find(key)) field = ReadInteger<std::int64_t>(key, *value, "a 64-bit integer");
+}
+
+void JsonFields::read(std::string_view key, float& field) const {
+  const nlohmann::json* value = find(key);
+  if (!value) return;
+  if (!value->is_number()) Fail(key, "a number", *value);
+  field = value->get<float>();
+}
+
+void JsonFields::read(std::string_view key, bool& field) const {
+  const nlohmann::json* value = find(key);
+  if (!value) return;
+  if (!value->is_boolean()) Fail(key, "true or false", *value);
+  field = value->get<bool>();
+}
+
+void JsonFields::read(std::string_view key, std::string& field) const {
+  const nlohmann::json* value = find(key);
+  if (!value) return;
+  if (!value->is_string()) Fail(key, "a string", *value);
+  field = value->get<std::string>();
+}
+
+nlohmann::json JsonFields::Parse(std::string_view text) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    // The library's own tag ("[json.exception.parse_error.101] ") means nothing to a reader.
+    std::string_view why = e.what();
+    if (std::size_t tagEnd = why.find("] "); tagEnd != std::string_view::npos) why.remove_prefix(tagEnd + 2);
+    throw std::runtime_error(fmt::format("not valid JSON: {}", why));
+  }
+}
+
+std::string JsonFields::Describe(const nlohmann::json& value) {
+  std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (text.size() > kDescribedLength) text = text.substr(0, kDescribedLength) + "...";
+  return text;
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+// Reads typed fields out of one JSON object, for the tuning tables and the stored player
+// record. A field of the wrong type throws std::runtime_error "<key>: expected ..., got <value>".
+class JsonFields {
+ public:
+  // A field the object lacks is left as it was (zero or false in a new record).
+  explicit JsonFields(const nlohmann::json& object) : object_(object) {}
+
+  void read(std::string_view key, std::int32_t& field) const;
+  void read(std::string_view key, std::int64_t& field) const;
+  void read(std::string_view key, float& field) const;
+  void read(std::string_view key, bool& field) const;
+  void read(std::string_view key, std::string& field) const;
+
+  // The text as JSON; throws std::runtime_error "not valid JSON: <where and why>".
+  static nlohmann::json Parse(std::string_view text);
+  // A value as it would be written, cut short if long, for error lines.
+  static std::string Describe(const nlohmann::json& value);
+
+ private:
+  // The value under `key`, or null when it is absent.
+  const nlohmann::json* find(std::string_view key) const;
+
+  const nlohmann::json& object_;
+};

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/callback.h"
+#include "data/filed_user_data.h"
+#include "data/ie_db_base.h"
+#include "data/user_data.h"
+
+class PreferenceStore;
+
+// The player's record for the whole run, kept in the preference store.
+class UserDataManager : public IEDBBase {
+ public:
+  using ValueChanged = Callback<FiledUserData, std::int32_t>;
+
+  static UserDataManager instance;
+
+  // The local date and time of the very first run, "yyyy-MM-dd HH:mm:ss"; never read back.
+  static constexpr std::string_view FIRST_LOGIN_TIME_KEY = "FIRST_LOGIN_TIME";
+  // Where a stored record that cannot be read is kept ("_2", "_3"... when taken), so that it
+  // can still be rescued.
+  static constexpr std::string_view UNREADABLE_KEY = "USER_DATA_UNREADABLE";
+
+  std::optional<UserData> data;  // empty until Get
+  bool isNewDay = false;         // whether the last Get counted a new day
+  // Called in the order added; subscribers add and remove themselves.
+  std::vector<ValueChanged> OnValueChanged;
+
+  void Logout() override {}
+  void SetOnline(const std::string&, const Callback<>&) override {}
+  void UploadOnline() override {}
+  // A stored record that cannot be read is kept aside with one error line, and the player
+  // starts from a new record.
+  void Get(const Callback<>& refreshCall) override;
+  // Writes the record and has the store keep it on disk at once: a phone may end the game at
+  // any moment without warning.
+  void Save(bool saveOnline) override;
+  // Counts today if it is not the day counted last; local time 2 seconds ahead decides the day.
+  void DealSignDays();
+  // gold, itemClear or itemTimeSlow; 0 for anything else.
+  std::int32_t GetValueByField(FiledUserData field) const;
+  void NotifyValueChanged(FiledUserData field, std::int32_t value) const;
+
+ private:
+  static UserData FirstRunRecord();
+  static void StampFirstLogin(PreferenceStore& store);
+  static UserData ReadStored(PreferenceStore& store, const std::string& jsonStr);
+  // Stores `text` under the first free unreadable key and returns that key.
+  static std::string KeepUnreadable(PreferenceStore& store, const std::string& text);
+};
