@@ -1,0 +1,182 @@
+// Rasterises SVG art the way the game does (SDL2_image and its built-in SVG rasteriser) and lays
+// every picture out on one PNG contact sheet. A picture that does not load, or loads blank, makes
+// the run fail, so broken art is caught before it ships.
+//
+//   art_sheet [--cell PIXELS] [--columns N] [--font FILE.ttf] OUT.png FILE.svg...
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+  int cell = 96;
+  int columns = 12;
+  std::string font;
+  std::string out;
+  std::vector<std::string> files;
+};
+
+struct Picture {
+  std::string file;
+  SDL_Surface* surface = nullptr;  // null when it failed
+};
+
+constexpr int kGap = 8;
+constexpr int kLabelHeight = 14;
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    bool hasValue = i + 1 < argc;
+    if (a == "--cell" && hasValue) o.cell = std::atoi(argv[++i]);
+    else if (a == "--columns" && hasValue) o.columns = std::atoi(argv[++i]);
+    else if (a == "--font" && hasValue) o.font = argv[++i];
+    else if (a.starts_with("--")) return false;
+    else if (o.out.empty()) o.out = a;
+    else o.files.push_back(a);
+  }
+  return o.cell > 0 && o.columns > 0 && !o.out.empty() && !o.files.empty();
+}
+
+// Covered pixels: a picture with none draws nothing in the game.
+int CoveredPixels(SDL_Surface* s) {
+  int covered = 0;
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+      if (a > 8) ++covered;
+    }
+  }
+  SDL_UnlockSurface(s);
+  return covered;
+}
+
+// The natural size first, then a raster fitted into the cell, as the sprite cache asks for it.
+SDL_Surface* Rasterise(const std::string& file, int cell, std::string& error) {
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) return error = SDL_GetError(), nullptr;
+  SDL_Surface* natural = IMG_LoadSVG_RW(rw);
+  if (!natural) {
+    error = IMG_GetError();
+    SDL_RWclose(rw);
+    return nullptr;
+  }
+  float k = float(cell) / std::max(natural->w, natural->h);
+  int w = std::max(1, int(std::lround(natural->w * k)));
+  int h = std::max(1, int(std::lround(natural->h * k)));
+  SDL_FreeSurface(natural);
+  SDL_RWseek(rw, 0, RW_SEEK_SET);
+  SDL_Surface* sized = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  if (!sized) return error = IMG_GetError(), nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(sized, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(sized);
+  if (rgba && CoveredPixels(rgba) == 0) {
+    SDL_FreeSurface(rgba);
+    error = "blank: no pixel is drawn";
+    return nullptr;
+  }
+  return rgba;
+}
+
+// A checkerboard behind each cell shows translucent and white art.
+void FillChecker(SDL_Surface* sheet, SDL_Rect area) {
+  const int square = 8;
+  for (int y = area.y; y < area.y + area.h; y += square)
+    for (int x = area.x; x < area.x + area.w; x += square) {
+      bool dark = ((x - area.x) / square + (y - area.y) / square) % 2;
+      SDL_Rect r{x, y, std::min(square, area.x + area.w - x), std::min(square, area.y + area.h - y)};
+      SDL_FillRect(sheet, &r, dark ? SDL_MapRGB(sheet->format, 150, 156, 170)
+                                   : SDL_MapRGB(sheet->format, 190, 196, 208));
+    }
+}
+
+void DrawLabel(SDL_Surface* sheet, TTF_Font* font, const std::string& text, SDL_Rect cell) {
+  if (!font) return;
+  SDL_Surface* label = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{20, 24, 40, 255});
+  if (!label) return;
+  SDL_Rect source{std::max(0, label->w - cell.w), 0, std::min(label->w, cell.w), label->h};
+  SDL_Rect target{cell.x + (cell.w - source.w) / 2, cell.y + cell.h + 1, source.w, source.h};
+  SDL_BlitSurface(label, &source, sheet, &target);
+  SDL_FreeSurface(label);
+}
+
+// The shortest tail of the path that still names the picture: "Tiles/3/7.svg".
+std::string ShortName(const std::string& file) {
+  std::size_t cut = file.size();
+  for (int parts = 0; parts < 3 && cut != std::string::npos && cut > 0; ++parts)
+    cut = file.rfind('/', cut - 1);
+  std::string name = cut == std::string::npos ? file : file.substr(cut + 1);
+  return name.starts_with("assets/") ? name.substr(7) : name;
+}
+
+bool WriteSheet(const Options& o, const std::vector<Picture>& pictures) {
+  int columns = std::min<int>(o.columns, int(pictures.size()));
+  int rows = (int(pictures.size()) + columns - 1) / columns;
+  int labelHeight = o.font.empty() ? 0 : kLabelHeight;
+  int pitchX = o.cell + kGap, pitchY = o.cell + kGap + labelHeight;
+  SDL_Surface* sheet =
+      SDL_CreateRGBSurfaceWithFormat(0, columns * pitchX + kGap, rows * pitchY + kGap, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!sheet) return false;
+  SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 245, 246, 250));
+  TTF_Font* font = o.font.empty() ? nullptr : TTF_OpenFont(o.font.c_str(), 10);
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    SDL_Rect cell{kGap + int(i % columns) * pitchX, kGap + int(i / columns) * pitchY, o.cell, o.cell};
+    FillChecker(sheet, cell);
+    if (SDL_Surface* s = pictures[i].surface) {
+      SDL_Rect at{cell.x + (o.cell - s->w) / 2, cell.y + (o.cell - s->h) / 2, s->w, s->h};
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+      SDL_BlitSurface(s, nullptr, sheet, &at);
+    } else {
+      SDL_FillRect(sheet, &cell, SDL_MapRGB(sheet->format, 230, 40, 40));
+    }
+    DrawLabel(sheet, font, ShortName(pictures[i].file), cell);
+  }
+  if (font) TTF_CloseFont(font);
+  bool saved = IMG_SavePNG(sheet, o.out.c_str()) == 0;
+  SDL_FreeSurface(sheet);
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!ParseOptions(argc, argv, o)) {
+    std::fprintf(stderr, "usage: art_sheet [--cell PIXELS] [--columns N] [--font FILE.ttf] OUT.png FILE.svg...\n");
+    return 2;
+  }
+  if (SDL_Init(0) != 0 || TTF_Init() != 0) {
+    std::fprintf(stderr, "art_sheet: %s\n", SDL_GetError());
+    return 1;
+  }
+  std::vector<Picture> pictures;
+  int failures = 0;
+  for (const std::string& file : o.files) {
+    std::string error;
+    SDL_Surface* s = Rasterise(file, o.cell, error);
+    if (!s) {
+      std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+      ++failures;
+    }
+    pictures.push_back({file, s});
+  }
+  bool saved = WriteSheet(o, pictures);
+  if (!saved) std::fprintf(stderr, "%s: cannot write the sheet: %s\n", o.out.c_str(), SDL_GetError());
+  for (Picture& p : pictures) SDL_FreeSurface(p.surface);
+  TTF_Quit();
+  SDL_Quit();
+  std::printf("%zu pictures, %d failed, sheet %s\n", o.files.size(), failures, o.out.c_str());
+  return failures == 0 && saved ? 0 : 1;
+}
