@@ -18,6 +18,7 @@ AdSettings AdSettings::Parse(std::string_view text, const std::string& fileName)
   s.fillRate = r.Number("fillRate", s.fillRate, 0, 1);
   // The close button must have something to count down from, or no reward could ever be earned.
   s.rewardedCountdownSeconds = r.Number("rewardedCountdownSeconds", s.rewardedCountdownSeconds, 0.1f, kNoLimit);
+  s.rewardedCloseDelaySeconds = r.Number("rewardedCloseDelaySeconds", s.rewardedCloseDelaySeconds, 0, kNoLimit);
   s.interstitialCountdownSeconds = r.Number("interstitialCountdownSeconds", s.interstitialCountdownSeconds, 0, kNoLimit);
   s.rewardLabel = r.Text("rewardLabel", s.rewardLabel);
   s.rewardAmount = r.Integer("rewardAmount", s.rewardAmount, 1, kNoIntLimit);

@@ -13,7 +13,11 @@ struct AdSettings {
   // The local network: a load answers after this long, and fills this share of the loads.
   float loadLatencySeconds = 1.5f;
   float fillRate = 0.9f;
+  // A rewarded advertisement rewards only when closed after its countdown; its close button
+  // comes out after the close delay, so the player can give up on the reward.
   float rewardedCountdownSeconds = 15;
+  float rewardedCloseDelaySeconds = 3;
+  // An interstitial can be closed once its countdown has run out.
   float interstitialCountdownSeconds = 5;
   std::string rewardLabel = "reward";
   int rewardAmount = 1;

@@ -5,14 +5,15 @@
 
 #include "platform/time.h"
 
-void HeadlessAdPresenter::Open(float countdownSeconds, std::function<void(bool watchedToEnd)> onClosed,
+bool HeadlessAdPresenter::Open(const Showing& showing, std::function<void(bool watchedToEnd)> onClosed,
                                std::function<void()> onClicked) {
   onClosed_ = std::move(onClosed);
   onClicked_ = std::move(onClicked);
   openedAt_ = Time::time;
-  countdown_ = countdownSeconds;
+  showing_ = showing;
   open_ = true;
   ++openCount_;
+  return true;
 }
 
 void HeadlessAdPresenter::Close() {
@@ -26,14 +27,18 @@ void HeadlessAdPresenter::ShowBanner(Color background) {
   bannerVisible_ = true;
 }
 
+float HeadlessAdPresenter::elapsed() const { return static_cast<float>(Time::time - openedAt_); }
+
 float HeadlessAdPresenter::remainingSeconds() const {
   if (!open_) return 0;
-  return std::max(0.f, countdown_ - static_cast<float>(Time::time - openedAt_));
+  return std::max(0.f, showing_.rewardSeconds - elapsed());
 }
 
+bool HeadlessAdPresenter::closeAvailable() const { return open_ && elapsed() >= showing_.closeDelaySeconds; }
+
 void HeadlessAdPresenter::PressClose() {
-  if (!open_) return;
-  bool watched = Time::time - openedAt_ >= countdown_;
+  if (!closeAvailable()) return;
+  bool watched = elapsed() >= showing_.rewardSeconds;
   // Taken out first: the handler may open the next advertisement straight away.
   auto onClosed = std::move(onClosed_);
   Close();

@@ -121,13 +121,21 @@ void LocalAdNetwork::Show(Format format, const std::string& id) {
     u->state = UnitState::NotLoaded;  // a failed display uses the advertisement up, as networks do
     return PostFailure(answer.displayFailed, id, settings_.forcedDisplayError);
   }
-  if (!presenter_) return PostFailure(answer.displayFailed, id, ToCode(AdError::NoPresenter));
-
+  bool opened = presenter_ && presenter_->Open(
+                                   ShowingOf(format), [this, format](bool watchedToEnd) { Closed(format, watchedToEnd); },
+                                   [this, format] { Clicked(format); });
+  // Still ready: the same advertisement can be shown once there is somewhere to show it.
+  if (!opened) return PostFailure(answer.displayFailed, id, ToCode(AdError::NoPresenter));
   u->state = UnitState::Showing;
   Post([&answer, id] { answer.displayed(id); });
-  float countdown = format == Format::Rewarded ? settings_.rewardedCountdownSeconds : settings_.interstitialCountdownSeconds;
-  presenter_->Open(countdown, [this, format](bool watchedToEnd) { Closed(format, watchedToEnd); },
-                   [this, format] { Clicked(format); });
+}
+
+AdPresenter::Showing LocalAdNetwork::ShowingOf(Format format) const {
+  if (format == Format::Rewarded)
+    return {.rewarded = true,
+            .rewardSeconds = settings_.rewardedCountdownSeconds,
+            .closeDelaySeconds = settings_.rewardedCloseDelaySeconds};
+  return {.rewarded = false, .rewardSeconds = 0, .closeDelaySeconds = settings_.interstitialCountdownSeconds};
 }
 
 void LocalAdNetwork::Closed(Format format, bool watchedToEnd) {

@@ -18,8 +18,8 @@ class LocalAdNetwork : public AdSdk {
   // A unit goes NotLoaded -> Loading -> Ready -> Showing -> Hidden, and needs a new load after.
   enum class UnitState { NotLoaded, Loading, Ready, Showing, Hidden };
 
-  // `seed` seeds the fill draw until SetRandomDraw() replaces it. A null presenter makes every
-  // show fail with AdError::NoPresenter.
+  // `seed` seeds the fill draw until SetRandomDraw() replaces it. A null presenter, or one with
+  // nowhere to show the advertisement, makes the show fail with AdError::NoPresenter.
   LocalAdNetwork(AdSettings settings, std::unique_ptr<AdPresenter> presenter, std::uint64_t seed);
   ~LocalAdNetwork() override;
 
@@ -63,6 +63,7 @@ class LocalAdNetwork : public AdSdk {
   void Load(Format format, const std::string& unitId);
   bool IsReady(Format format, const std::string& unitId) const;
   void Show(Format format, const std::string& unitId);
+  AdPresenter::Showing ShowingOf(Format format) const;
   void CompleteLoad(Format format);
   void Closed(Format format, bool watchedToEnd);
   void Clicked(Format format);

@@ -76,6 +76,7 @@ class AdNetwork : public testing::Test {
     settings.loadLatencySeconds = 1;  // four frames
     settings.fillRate = 1;
     settings.rewardedCountdownSeconds = 2;  // eight frames
+    settings.rewardedCloseDelaySeconds = 0;
     settings.interstitialCountdownSeconds = 1;
     settings.rewardLabel = "coins";
     settings.rewardAmount = 3;
@@ -136,7 +137,8 @@ TEST_F(AdNetwork, UnitGoesThroughItsStatesFrameByFrame) {
   net.ShowRewarded(rewardedId(), "revive");
   EXPECT_EQ(net.state(rewardedId()), S::Showing);
   EXPECT_TRUE(presenter->isOpen());
-  EXPECT_FLOAT_EQ(presenter->countdownSeconds(), 2);
+  EXPECT_TRUE(presenter->showing().rewarded);
+  EXPECT_FLOAT_EQ(presenter->showing().rewardSeconds, 2);
   Step(8);
   presenter->PressClose();
   EXPECT_EQ(net.state(rewardedId()), S::Hidden);
@@ -271,14 +273,18 @@ TEST_F(AdNetwork, OnlyOneFullScreenAdvertisementAtATimeAndOnlyItsOwnUnits) {
 
 TEST_F(AdNetwork, InterstitialNeverRewardsAndReportsClicks) {
   LocalAdNetwork& net = Start();
-  for (int framesOnScreen : {2, 12}) {
+  for (int framesOnScreen : {4, 12}) {
     SCOPED_TRACE(framesOnScreen);
     net.LoadInterstitial(interstitialId());
     Step(4);
     net.ShowInterstitial(interstitialId(), "level end");
-    EXPECT_FLOAT_EQ(presenter->countdownSeconds(), 1);
+    EXPECT_FALSE(presenter->showing().rewarded);
+    EXPECT_FLOAT_EQ(presenter->showing().closeDelaySeconds, 1);
     presenter->PressAdvertisement();
-    Step(framesOnScreen);
+    Step(2);
+    presenter->PressClose();  // its countdown still runs: no close button yet
+    EXPECT_TRUE(presenter->isOpen());
+    Step(framesOnScreen - 2);
     presenter->PressClose();
     Step(1);
     EXPECT_EQ(events(), (Lines{"loaded I", "displayed I", "clicked I", "hidden I"}));
@@ -392,6 +398,7 @@ TEST(AdSettings, BadFileGivesOneErrorLineNamingFileAndField) {
       {"fillRate", [](auto& j) { j["fillRate"] = 1.5; }},
       {"loadLatencySeconds", [](auto& j) { j["loadLatencySeconds"] = "soon"; }},
       {"rewardedCountdownSeconds", [](auto& j) { j["rewardedCountdownSeconds"] = 0; }},
+      {"rewardedCloseDelaySeconds", [](auto& j) { j["rewardedCloseDelaySeconds"] = -1; }},
       {"rewardAmount", [](auto& j) { j["rewardAmount"] = 0; }},
       {"forcedLoadError", [](auto& j) { j["forcedLoadError"] = 2.5; }},
       {"sdkKey", [](auto& j) { j["sdkKey"] = nlohmann::json::array({j["sdkKey"]}); }},
