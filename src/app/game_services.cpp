@@ -10,7 +10,7 @@
 #include "platform/data_directory.h"
 #include "platform/engine.h"
 #include "platform/file_preference_store.h"
-#include "platform/headless_ad_presenter.h"
+#include "platform/canvas_ad_presenter.h"
 #include "platform/input_service.h"
 #include "platform/local_ad_network.h"
 #include "platform/preference_store.h"
@@ -55,5 +55,5 @@ void GameServices::InstallAds() {
   if (!settings) return;
   std::uint64_t seed = Random::Range(0, 1 << 30);
   app_.engine().service<AdSdkService>().Install(
-      std::make_unique<LocalAdNetwork>(*settings, std::make_unique<HeadlessAdPresenter>(), seed));
+      std::make_unique<LocalAdNetwork>(*settings, std::make_unique<CanvasAdPresenter>(app_.engine()), seed));
 }
