@@ -1,0 +1,38 @@
+#include "core/ggui.h"
+
+#include "core/gg_log.h"
+#include "core/resource_manager.h"
+#include "platform/button.h"
+#include "platform/scene_object.h"
+
+SceneObject* GGUI::AddPanel(UIName name) {
+  const std::string panelName(ToString(name));
+  // A scene change destroys the old canvas, which empties the reference.
+  if (!canvas) canvas = SceneObject::FindInScene("Canvas");
+  if (!canvas) {
+    GGLog::LogError("no find canvas!");
+    return nullptr;
+  }
+  GGLog::LogY("[--Add Panel--] " + panelName);
+  SceneObject* panel = ResourceManager::GetSceneObject("Prefabs/UI/" + panelName);
+  panel->name = panelName;
+  panel->SetParent(canvas.get(), false);
+  return panel;
+}
+
+ListenerHandle GGUI::AddClickEvent(Button& btn, Callback<const std::string&> call) {
+  // The listener lives inside the button, so the button's object outlives every call of it.
+  const SceneObject* self = &btn.sceneObject();
+  return btn.AddListener([namepath = _get2CancesRootName(*self), self, call] {
+    GGLog::LogFormat("[--Click--] {0}", namepath);
+    call(self->name);
+  });
+}
+
+void GGUI::RemoveClickEvent(Button& btn, ListenerHandle call) { btn.RemoveListener(call); }
+
+std::string GGUI::_get2CancesRootName(const SceneObject& trans) {
+  std::string path = trans.name;
+  for (const SceneObject* p = trans.parent(); p && p->name != "Canvas"; p = p->parent()) path = p->name + "/" + path;
+  return path;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+#include "core/callback.h"
+#include "core/ui_name.h"
+#include "platform/listener_list.h"
+#include "platform/ref.h"
+
+class Button;
+class SceneObject;
+
+// Opens panels onto the UI canvas and binds the game's buttons, so that every click is logged,
+// sounds and tells its handler which button it was.
+class GGUI {
+ public:
+  // The object of the scene's "Canvas"; its transform is the rect that panels and battle objects
+  // are placed in. Found by the first AddPanel of a scene, empty again once that scene is gone.
+  static inline Ref<SceneObject> canvas;
+
+  // A new panel cloned from "Prefabs/UI/" + the member name, named after the member, as the
+  // canvas's last child (drawn above everything opened before). Null, after an error line, when
+  // the scene has no canvas. Every call makes a new panel, whatever is open already.
+  static SceneObject* AddPanel(UIName name);
+  // Binds `call` to the button's clicks, with the click line and the click sound before it;
+  // `call` receives the button object's name as it reads at the click. Binding twice runs both.
+  static ListenerHandle AddClickEvent(Button& btn, Callback<const std::string&> call);
+  static void RemoveClickEvent(Button& btn, ListenerHandle call);
+
+ private:
+  // The names from below the nearest ancestor called "Canvas" down to `trans`, joined by "/".
+  static std::string _get2CancesRootName(const SceneObject& trans);
+};

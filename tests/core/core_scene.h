@@ -1,0 +1,66 @@
+#pragma once
+// A headless scene for the core services: an engine on a fixed step with a "Canvas", the log
+// captured at a fixed time of day, and the panel and battle templates on a scratch asset root.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/button.h"
+#include "platform/capture_log_sink.h"
+#include "platform/engine.h"
+#include "platform/fixed_clock.h"
+#include "platform/input_service.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/test_asset_root.h"
+
+class CoreScene : public testing::Test {
+ protected:
+  // Every log line below is stamped with this time.
+  static constexpr const char* kStamp = "[02:15:00] :";
+
+  void SetUp() override {
+    Resources::instance().SetRoot(Assets().path());
+    Clock::SetCurrent(&clock);
+    Log::AddSink(capture);
+    Log::enabled = true;
+    engine.ForceFixedDeltaTime(1 / 60.f);
+    canvas = MakeCanvas();
+  }
+  void TearDown() override {
+    Log::RemoveSink(capture);
+    Clock::SetCurrent(nullptr);
+    Resources::instance().SetRoot(Resources::DefaultRoot());
+  }
+
+  SceneObject* MakeCanvas() {
+    SceneObject* c = engine.CreateObject("Canvas");
+    c->transform.pivot = {0, 0};
+    c->transform.sizeDelta = {720, 1280};
+    return c;
+  }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine.Frame(1 / 60.f);
+  }
+  // A finger tap on the button's object, through the raycast, as the player would.
+  void Tap(SceneObject* object) {
+    ASSERT_TRUE(engine.service<InputService>().TapObject(object));
+    Step(2);
+  }
+  bool Logged(const std::string& line) const {
+    for (const auto& l : capture->lines)
+      if (l.text == line) return true;
+    return false;
+  }
+
+  // One root for the whole test program: the resource manager keeps templates by path for the
+  // run, so every test must see the same files under the same paths.
+  static const TestAssetRoot& Assets();
+
+  FixedClock clock{{2026, 3, 1, 14, 15, 0}};
+  std::shared_ptr<CaptureLogSink> capture = std::make_shared<CaptureLogSink>();
+  Engine engine;
+  SceneObject* canvas = nullptr;
+};
