@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <string>
 
+#include "core/event_tracker.h"
 #include "platform/ad_sdk_service.h"
 #include "platform/ad_settings.h"
 #include "platform/application.h"
 #include "platform/audio_clip.h"
 #include "platform/data_directory.h"
 #include "platform/engine.h"
+#include "platform/event_log_attribution.h"
 #include "platform/file_preference_store.h"
 #include "platform/canvas_ad_presenter.h"
 #include "platform/input_service.h"
@@ -40,9 +42,13 @@ GameServices::GameServices(Application& app) : app_(app) {
   AudioClip::resolver = [](const std::string& path) { return Resources::instance().LoadAudioClip(path); };
   app_.onPointer = [this](const PointerEvent& event) { app_.engine().service<InputService>().Queue(event); };
   InstallAds();
+  // The tracker component gives the layer its key when the first scene starts.
+  attribution_ = std::make_unique<EventLogAttribution>(DataDirectory::path());
+  EventTracker::sdk = attribution_.get();
 }
 
 GameServices::~GameServices() {
+  EventTracker::sdk = nullptr;
   app_.onPointer = nullptr;
   AudioClip::resolver = nullptr;
   PreferenceStore::SetCurrent(nullptr);

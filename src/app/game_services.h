@@ -4,6 +4,7 @@
 #include "platform/app_options.h"
 
 class Application;
+class EventLogAttribution;
 class FilePreferenceStore;
 class InputService;
 
@@ -26,4 +27,5 @@ class GameServices {
 
   Application& app_;
   std::unique_ptr<FilePreferenceStore> preferences_;
+  std::unique_ptr<EventLogAttribution> attribution_;
 };
