@@ -1,5 +1,6 @@
 #include "core/ggui.h"
 
+#include "audio/audio_manager.h"
 #include "core/gg_log.h"
 #include "core/resource_manager.h"
 #include "platform/button.h"
@@ -25,6 +26,7 @@ ListenerHandle GGUI::AddClickEvent(Button& btn, Callback<const std::string&> cal
   const SceneObject* self = &btn.sceneObject();
   return btn.AddListener([namepath = _get2CancesRootName(*self), self, call] {
     GGLog::LogFormat("[--Click--] {0}", namepath);
+    AudioManager::Click();
     call(self->name);
   });
 }

@@ -1,5 +1,7 @@
 #include "core_scene.h"
 
+#include <filesystem>
+
 namespace {
 // The end panel's home button sits inside a background, as in the real layout.
 const char* kEndPanel = R"({
@@ -34,6 +36,9 @@ const TestAssetRoot& CoreScene::Assets() {
     root.Write("Prefabs/UI/EndPanel.json", kEndPanel);
     root.Write("Prefabs/UI/TipPanel.json", kTipPanel);
     root.Write("Prefabs/Battle/Star.json", kStar);
+    std::filesystem::create_directories(root.path() / "Audio");
+    std::filesystem::copy_file(std::string(TILERISE_SOURCE_ASSETS) + "/Audio/buttonClick.wav",
+                               root.path() / "Audio/buttonClick.wav");
     return true;
   }();
   (void)written;

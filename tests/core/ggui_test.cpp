@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_manager.h"
+#include "audio/player_switches.h"
 #include "core/ggui.h"
 #include "core_scene.h"
+#include "platform/audio_device.h"
 #include "platform/graphic.h"
 
 namespace {
@@ -114,4 +117,24 @@ TEST_F(GGUITest, BindingTwiceRunsBothAndRemovingOneLeavesTheOther) {
   Tap(&home->sceneObject());
   EXPECT_EQ(received.size(), 2u);
   EXPECT_EQ(second.size(), 1u);
+}
+
+TEST_F(GGUITest, TheClickSoundFollowsTheSoundSwitchWhileTheLineAndTheCallbackAlwaysRun) {
+  PlayerSwitches switches;
+  engine.CreateObject("AudioManager")->AddComponent<AudioManager>();
+  Button* home = EndPanelHome();
+  GGUI::AddClickEvent(*home, Record());
+  for (bool soundOn : {true, false}) {
+    SCOPED_TRACE(soundOn);
+    switches.Set(true, soundOn);
+    AudioDevice::instance().journal().Clear();
+    capture->lines.clear();
+    received.clear();
+    Tap(&home->sceneObject());
+    EXPECT_TRUE(Logged(std::string(kStamp) + "[--Click--] EndPanel/bg/home"));
+    EXPECT_EQ(received, std::vector<std::string>{"home"});
+    std::vector<std::string> heard;
+    for (const AudioJournal::Entry& e : AudioDevice::instance().journal().entries()) heard.push_back(e.clip);
+    EXPECT_EQ(heard, soundOn ? std::vector<std::string>{"Audio/buttonClick"} : std::vector<std::string>{});
+  }
 }
