@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "platform/log.h"
 #include "platform/settings_reader.h"
 
 AdSettings AdSettings::Parse(std::string_view text, const std::string& fileName) {
@@ -29,12 +28,5 @@ AdSettings AdSettings::Parse(std::string_view text, const std::string& fileName)
 }
 
 std::optional<AdSettings> AdSettings::Load(const std::string& path) {
-  std::optional<std::string> text = SettingsReader::ReadFile(path);
-  if (!text) return std::nullopt;
-  try {
-    return Parse(*text, path);
-  } catch (const SettingsError& e) {
-    Log::Error(e.what());
-    return std::nullopt;
-  }
+  return SettingsReader::Load<AdSettings>(path);
 }

@@ -1,6 +1,5 @@
 #include "platform/attribution_settings.h"
 
-#include "platform/log.h"
 #include "platform/settings_reader.h"
 
 AttributionSettings AttributionSettings::Parse(std::string_view text, const std::string& fileName) {
@@ -12,12 +11,5 @@ AttributionSettings AttributionSettings::Parse(std::string_view text, const std:
 }
 
 std::optional<AttributionSettings> AttributionSettings::Load(const std::string& path) {
-  std::optional<std::string> text = SettingsReader::ReadFile(path);
-  if (!text) return std::nullopt;
-  try {
-    return Parse(*text, path);
-  } catch (const SettingsError& e) {
-    Log::Error(e.what());
-    return std::nullopt;
-  }
+  return SettingsReader::Load<AttributionSettings>(path);
 }

@@ -53,6 +53,8 @@ std::optional<std::string> SettingsReader::ReadFile(const std::string& path) {
   return text.str();
 }
 
+void SettingsReader::LogSettingsError(const SettingsError& error) { Log::Error(error.what()); }
+
 void SettingsReader::Fail(const std::string& field, const std::string& message) const {
   throw SettingsError(fmt::format("{}: {}: {}", fileName_, field, message));
 }

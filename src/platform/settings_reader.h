@@ -18,6 +18,10 @@ class SettingsReader {
 
   // The whole file as text, or nothing (with the error line logged) when it cannot be read.
   static std::optional<std::string> ReadFile(const std::string& path);
+  // Reads and parses a settings file with `Settings::Parse(text, path)`; a file that cannot be
+  // read or parsed gives nothing, after its one error line.
+  template <class Settings>
+  static std::optional<Settings> Load(const std::string& path);
 
   std::string Secret(const std::string& field);
   std::string Text(const std::string& field, std::string fallback);
@@ -27,6 +31,7 @@ class SettingsReader {
   void RejectUnknownFields() const;
 
  private:
+  static void LogSettingsError(const SettingsError& error);
   [[noreturn]] void Fail(const std::string& field, const std::string& message) const;
   const nlohmann::json* Find(const std::string& field);
 
@@ -34,3 +39,15 @@ class SettingsReader {
   std::string fileName_;
   std::set<std::string> known_;
 };
+
+template <class Settings>
+std::optional<Settings> SettingsReader::Load(const std::string& path) {
+  std::optional<std::string> text = ReadFile(path);
+  if (!text) return std::nullopt;
+  try {
+    return Settings::Parse(*text, path);
+  } catch (const SettingsError& e) {
+    LogSettingsError(e);
+    return std::nullopt;
+  }
+}
