@@ -33,6 +33,8 @@ bool Application::Open() {
   if (options_.headless) {
     // Without a display SDL would try Wayland and X11 and print its own errors.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
+    // Nor a sound card: sounds go to a silent device, so runs behave the same without one.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
