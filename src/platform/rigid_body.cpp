@@ -81,12 +81,14 @@ void RigidBody::CreateBody() {
   def.position = {at.x * k, at.y * k};
   def.angle = degrees / kDegreesPerRadian;
   def.fixedRotation = freezeRotation;
+  def.bullet = continuous;
   def.linearDamping = drag;
   def.gravityScale = gravityScale;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
   body_ = world_->world().CreateBody(&def);
   appliedType_ = type;
   appliedFreezeRotation_ = freezeRotation;
+  appliedContinuous_ = continuous;
   appliedDrag_ = drag;
   appliedGravityScale_ = gravityScale;
   syncedWorld_ = at;
@@ -135,6 +137,7 @@ void RigidBody::ApplyFields() {
     appliedFreezeRotation_ = freezeRotation;
     massDirty_ = true;
   }
+  if (continuous != appliedContinuous_) body_->SetBullet(appliedContinuous_ = continuous);
   if (drag != appliedDrag_) body_->SetLinearDamping(appliedDrag_ = drag);
   if (gravityScale != appliedGravityScale_) body_->SetGravityScale(appliedGravityScale_ = gravityScale);
   if (massDirty_ || mass != appliedMass_) ApplyMass();
@@ -232,4 +235,5 @@ static const auto registered = ComponentRegistry::Define<RigidBody>("RigidBody")
                                    .field("drag", &RigidBody::drag)
                                    .field("gravityScale", &RigidBody::gravityScale)
                                    .field("freezeX", &RigidBody::freezeX)
-                                   .field("freezeRotation", &RigidBody::freezeRotation);
+                                   .field("freezeRotation", &RigidBody::freezeRotation)
+                                   .field("continuous", &RigidBody::continuous);

@@ -29,6 +29,10 @@ class RigidBody : public Component {
   // what lets a tile drop straight down its column.
   bool freezeX = false;
   bool freezeRotation = false;
+  // Swept against moving bodies too, not only against standing ones, so that a fast body never
+  // sinks into or passes through another that stops in front of it (a tile landing on a tile
+  // that has just landed itself).
+  bool continuous = false;
 
   // The type the body is simulated as: bodyType, made kinematic by isKinematic.
   BodyType effectiveType() const;
@@ -67,6 +71,7 @@ class RigidBody : public Component {
   std::vector<BoxCollider*> colliders_;
   BodyType appliedType_ = BodyType::Dynamic;
   bool appliedFreezeRotation_ = false;
+  bool appliedContinuous_ = false;
   float appliedMass_ = 0, appliedDrag_ = 0, appliedGravityScale_ = 1;
   bool massDirty_ = false;
   // The placement last exchanged with the object, to tell what moved it since.
