@@ -1,7 +1,9 @@
 #include "battle/battle_utils.h"
 
-#include "core/resource_manager.h"
-#include "platform/scene_object.h"
+#include "battle/battle_data.h"
+#include "core/gg_log.h"
+#include "platform/component_registry.h"
+#include "platform/image.h"
 
 SceneObject* BattleUtils::GetSceneObject(const std::string& name, SceneObject* parent,
                                          std::optional<std::string> objName) {
@@ -9,4 +11,23 @@ SceneObject* BattleUtils::GetSceneObject(const std::string& name, SceneObject* p
   clone->name = objName ? std::move(*objName) : name;
   clone->SetParent(parent, false);
   return clone;
+}
+
+void BattleUtils::SetTileSprite(Image& img, const std::string& tileName) {
+  bool shared = tileName == "0" || tileName == "101" || tileName == "102";
+  std::string path = shared ? "Tiles/" + tileName : "Tiles/" + std::to_string(BattleData::TileType) + "/" + tileName;
+  img.sprite = ResourceManager::GetSprite(path);
+  if (!img.sprite) GGLog::LogError("no tile picture " + path);
+}
+
+SceneObject& BattleUtils::RequireChild(const SceneObject& root, std::string_view path, std::string_view templatePath) {
+  if (SceneObject* found = root.Find(path)) return *found;
+  throw MissingTemplate(std::string(templatePath) + ".json: no object \"" + std::string(path) + "\" below \"" +
+                        root.name + "\"");
+}
+
+std::string BattleUtils::Missing(const SceneObject& object, std::string_view templatePath, std::type_index type) {
+  const ComponentType* known = ComponentRegistry::instance().Find(type);
+  std::string what = known ? known->name : type.name();
+  return std::string(templatePath) + ".json: \"" + object.name + "\" has no " + what;
 }

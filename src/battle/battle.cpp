@@ -1,0 +1,117 @@
+#include "battle/battle.h"
+
+#include <string>
+
+#include "battle/battle_data.h"
+#include "battle/battle_utils.h"
+#include "battle/level_generate.h"
+#include "battle/map_controller.h"
+#include "core/event_tracker.h"
+#include "core/gg_log.h"
+#include "core/ggui.h"
+#include "data/data_cfg.h"
+#include "data/user_data.h"
+#include "data/user_data_helper.h"
+#include "platform/engine.h"
+#include "platform/random.h"
+
+namespace {
+const char* const kRootTemplate = "Prefabs/Battle/BattleRoot";
+constexpr int kPictureSets = 5;
+}  // namespace
+
+Battle::~Battle() = default;
+
+void Battle::Start(int level, int difficulty) {
+  const auto& records = DataCfg::instance.cfbt_levelDifficultyDic;
+  auto record = records.find(difficulty);
+  if (record == records.end()) {
+    GGLog::LogError("Json/cfbt_levelDifficulty: no record with id " + std::to_string(difficulty) +
+                    ": the battle of level " + std::to_string(level) + " does not start");
+    return;
+  }
+  if (!GGUI::canvas) GGUI::canvas = SceneObject::FindInScene("Canvas");
+  if (!GGUI::canvas) {
+    GGLog::LogError("no find canvas!");
+    return;
+  }
+  // One battle at a time: a start over a running battle leaves that one first, as a restart does.
+  if (Instance) eevent->Execute(EEventName::BT_EXIT, false);
+
+  EventTracker::TrackEvent("LevelStart", std::to_string(level));
+  BattleData::Level = level;
+  BattleData::Difficulty = difficulty;
+  BattleData::cfgDiff = record->second;
+  running_.reset(new Battle());
+  Instance = running_.get();
+  Instance->init();
+  // The first level's guide is cloned last, so that it draws above the battle panel.
+  if (level == 1) BattleUtils::GetSceneObject("lightingNode", GGUI::canvas.get(), "lightingNode");
+}
+
+void Battle::init() {
+  BattleData::TileType = Random::Range(1, kPictureSets + 1);
+  isPause = false;
+  SceneObject* root = BattleUtils::GetSceneObject("BattleRoot", GGUI::canvas.get(), "BattleRoot");
+  rootTrans = root;
+  root->SetAsFirstSibling();  // beneath every panel
+
+  eevent_ = std::make_unique<EEvent>();
+  gTimer_ = std::make_unique<GTimer>();
+  eevent = eevent_.get();
+  gTimer = gTimer_.get();
+  mapController_ = std::make_unique<MapController>();
+  mapController = mapController_.get();
+  levelGenerate_ = std::make_unique<LevelGenerate>();
+  levelGenerate = levelGenerate_.get();
+  // SEAM(LevelController): levelController = a new selection controller.
+  BattleUtils::RequireChild(*root, "target", kRootTemplate);
+  BattleUtils::RequireChild(*root, "target/Container", kRootTemplate);
+  // SEAM(TargetController): targetController = a new target controller (isNew true) over
+  //   "target" and "target/Container".
+  // SEAM(StarFlyController): starFlyController = a new star pool.
+  BattleUtils::RequireChild(*root, "maproot/eff", kRootTemplate);
+  // SEAM(EffectController): effectController = a new effect controller over "maproot/eff".
+  // SEAM(BattlePanel): battlePanel = the component of GGUI::AddPanel(UIName::BattlePanel).
+
+  GTimer::instance.addUpdate(GTimer::tickAction::Bind(this, &Battle::Update));
+  // The first handler of the exit, so it runs after every panel's own (newest runs first).
+  eevent->Register(EEventName::BT_EXIT, EEvent::Handler::Bind(this, &Battle::exit));
+}
+
+void Battle::Update() {
+  if (!isPause) gTimer->Update();
+}
+
+void Battle::levelEnd(bool isSucc) {
+  if (isPause) return;
+  // SEAM(EffectController): Battle::effectController->clearIceEff(); ->clearWarningEff();
+  // SEAM(StarFlyController): the stars in flight are cleared here.
+  isPause = true;
+  UserDataHelper::LevelEnd(isSucc, BattleData::cfgDiff);
+  // SEAM(EndPanel): GGUI::AddPanel(UIName::EndPanel) and its SetSucess(isSucc).
+}
+
+void Battle::reStart() {
+  eevent->Execute(EEventName::BT_EXIT, false);
+  if (const UserData* data = UserDataHelper::data()) Start(data->levelNow, data->levelDifficulty);
+}
+
+void Battle::exit(const std::any&) {
+  GTimer::instance.removeUpdate(GTimer::tickAction::Bind(this, &Battle::Update));
+  if (rootTrans) rootTrans->engine().Destroy(rootTrans.get());
+  Instance = nullptr;
+  eevent = nullptr;
+  gTimer = nullptr;
+  mapController = nullptr;
+  levelGenerate = nullptr;
+  levelController = nullptr;
+  // SEAM(TargetController): Battle::targetController->clearTitlenumDic();
+  targetController = nullptr;
+  // SEAM(StarFlyController): the stars in flight are cleared here.
+  starFlyController = nullptr;
+  // SEAM(EffectController): Battle::effectController->clearIceEff(); ->clearWarningEff();
+  effectController = nullptr;
+  battlePanel = nullptr;
+  retired_ = std::move(running_);
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include <any>
+#include <memory>
+
+#include "core/e_event.h"
+#include "core/g_timer.h"
+#include "platform/ref.h"
+
+class BattlePanel;
+class EffectController;
+class LevelController;
+class LevelGenerate;
+class MapController;
+class SceneObject;
+class StarFlyController;
+class TargetController;
+
+// One level in play. It builds the level's scene objects and controllers, owns the level's own
+// event bus and frame timer, pauses and resumes the level, ends it with a win or a loss,
+// restarts it and tears it down. There is at most one battle at a time; its parts reach each
+// other through the static holders below, which are empty while no battle runs.
+class Battle {
+ public:
+  static inline Battle* Instance = nullptr;
+  static inline MapController* mapController = nullptr;
+  static inline LevelGenerate* levelGenerate = nullptr;
+  static inline LevelController* levelController = nullptr;
+  static inline TargetController* targetController = nullptr;
+  static inline StarFlyController* starFlyController = nullptr;
+  static inline EffectController* effectController = nullptr;
+  static inline Ref<BattlePanel> battlePanel;
+  static inline EEvent* eevent = nullptr;
+  static inline GTimer* gTimer = nullptr;
+  // The battle root; not emptied at exit, it reads empty once the root is destroyed.
+  static inline Ref<SceneObject> rootTrans;
+
+  ~Battle();
+
+  // True while the battle is paused or has ended; the battle's timer stands still meanwhile.
+  bool isPause = false;
+
+  // Starts a battle of `level` played at the difficulty record `difficulty`. A difficulty with
+  // no record, or no canvas found yet, starts nothing and logs why.
+  static void Start(int level, int difficulty);
+  void pause(bool ispause) { isPause = ispause; }
+  // Ends the level as won or lost; dropped while the battle is paused or already ended.
+  void levelEnd(bool isSucc);
+  // Ends this battle and starts the next one at the player's current level and difficulty.
+  void reStart();
+
+ private:
+  Battle() = default;
+  void init();
+  void exit(const std::any& a);
+  void Update();
+
+  std::unique_ptr<EEvent> eevent_;
+  std::unique_ptr<GTimer> gTimer_;
+  std::unique_ptr<MapController> mapController_;
+  std::unique_ptr<LevelGenerate> levelGenerate_;
+
+  static inline std::unique_ptr<Battle> running_;
+  // A battle that has exited is kept until the next one exits: its exit may have been raised
+  // from inside its own bus or timer, which must outlive the call.
+  static inline std::unique_ptr<Battle> retired_;
+};

@@ -1,0 +1,9 @@
+#include "battle/tile_collision.h"
+
+#include "platform/component_fields.h"
+
+void TileCollision::OnCollisionBegin(const Collision& collision) {
+  if (collEnter2D) collEnter2D(collision);
+}
+
+static const auto registered = ComponentRegistry::Define<TileCollision>("TileCollision");

@@ -1,0 +1,14 @@
+#include "battle/tile_container.h"
+
+#include "battle/battle_utils.h"
+#include "battle/tile_controller.h"
+#include "platform/scene_object.h"
+
+TileContainer::TileContainer(const std::string& tileNumber, SceneObject* parent, int number)
+    : pa(parent), num(number) {
+  trans = BattleUtils::GetSceneObject("TileContainer", parent, "TileContainer" + std::to_string(number));
+  madeTile_ = std::make_unique<TileController>(tileNumber, this);
+  tile = madeTile_.get();
+}
+
+TileContainer::~TileContainer() = default;

@@ -1,0 +1,129 @@
+#include "battle/tile_controller.h"
+
+#include <charconv>
+
+#include "audio/audio_manager.h"
+#include "battle/battle.h"
+#include "battle/battle_data.h"
+#include "battle/battle_utils.h"
+#include "battle/map_controller.h"
+#include "battle/tile_container.h"
+#include "battle/tile_physics_controller.h"
+#include "core/ggui.h"
+#include "data/data_cfg.h"
+#include "platform/button.h"
+#include "platform/engine.h"
+#include "platform/image.h"
+#include "platform/physics_world.h"
+#include "platform/tween.h"
+
+namespace {
+const char* const kTemplate = "Prefabs/Battle/Tile";
+// Contacts slower than this do not bounce, so a tile settling on the one below stays put.
+constexpr float kTileVelocityThreshold = 30;
+
+int ParseTileNumber(const std::string& text) {
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+}  // namespace
+
+TileController::TileController(const std::string& number, TileContainer* pa)
+    : container(pa), tileNumber(ParseTileNumber(number)) {
+  SceneObject* tile = BattleUtils::GetSceneObject("Tile", pa->trans.get(), "Tile" + std::to_string(pa->num));
+  trans = tile;
+  tile->transform.SetLocalPosition({0, 0, 0});
+
+  SceneObject& img = BattleUtils::RequireChild(*tile, "img", kTemplate);
+  imgTrans = &img;
+  BattleUtils::SetTileSprite(BattleUtils::RequireComponent<Image>(img, kTemplate), number);
+  GGUI::AddClickEvent(BattleUtils::RequireComponent<Button>(img, kTemplate),
+                      Callback<const std::string&>::Bind(this, &TileController::click));
+  choose = &BattleUtils::RequireChild(img, "choose", kTemplate);
+  choose->SetActive(false);
+
+  if (pa->num == 0) {
+    tile->engine().service<PhysicsWorld>().SetVelocityThreshold(kTileVelocityThreshold);
+    const cfbt_tile_const& cfg = DataCfg::instance.const_tile;
+    clickOffset = {cfg.TagOffsetX, cfg.TagOffsetY, 0};
+  }
+
+  Vec2 cell = Battle::mapController->CELL_SIZE;
+  tile->transform.SetSizeWithCurrentAnchors(0, cell.x);
+  tile->transform.SetSizeWithCurrentAnchors(1, cell.y);
+  img.transform.SetSizeWithCurrentAnchors(0, cell.x + imgOffset.x);
+  img.transform.SetSizeWithCurrentAnchors(1, cell.y + imgOffset.y);
+
+  physicController = std::make_unique<TilePhysicsController>(tile);
+}
+
+TileController::~TileController() = default;
+
+void TileController::click(const std::string&) {
+  if (isTag) return;
+  tag();
+  // SEAM(LevelController): Battle::levelController->addChooseTile(this);
+}
+
+void TileController::placePicture(const Vec3& localTarget) {
+  Tween::LocalMove(imgTrans.get(), localTarget, DataCfg::instance.const_tile.TagAnimTime);
+}
+
+void TileController::tag() {
+  if (isTag) return;
+  isTag = true;
+  if (!trans) return;
+  AudioManager::PlayOnce("tileChoose");
+  placePicture(imgTrans->transform.localPosition() + clickOffset);
+  choose->SetActive(true);
+}
+
+void TileController::unTag() {
+  if (!isTag) return;
+  isTag = false;
+  if (!trans) return;
+  placePicture(imgStartPos);
+  choose->SetActive(false);
+}
+
+void TileController::remove(int cTileNum) {
+  if (!trans || !trans->activeSelf()) return;
+  trans->SetActive(false);
+  (void)cTileNum;
+  // SEAM(StarFlyController): the star grows here for 0.2 s, then flies to the targets:
+  //   Battle::starFlyController->createOneStar(trans->transform.position(), size * 1.3,
+  //       [this] { onStarTakeOff(); }, [this, cTileNum] { onStarLanded(cTileNum); });
+}
+
+void TileController::onStarTakeOff() {
+  if (!trans) return;
+  physicController->setStatic();
+  trans->engine().Destroy(trans.get());
+  // A fall may have carried the hidden tile down since it was removed: empty where it is now.
+  container->removeTile();
+  if (BattleData::TileFall) Battle::mapController->checkFall(container->num);
+}
+
+void TileController::onStarLanded(int cTileNum) {
+  (void)cTileNum;
+  // SEAM(TargetController): a set counts all its tiles at once, under the number of the last match:
+  //   if (cTileNum != -1) Battle::targetController->checkTarget(cTileNum, 1);
+  //   else Battle::targetController->checkTarget(BattleData::tileNumber, BattleData::TileClearCount);
+}
+
+void TileController::fall(TileContainer* newContainer) {
+  if (!trans) return;
+  container->removeTile();
+  container = newContainer;
+  // Kept where it is in the world: it drops into the new cell rather than jumping.
+  trans->SetParent(newContainer->trans.get(), true);
+  trans->name = "Tile" + std::to_string(newContainer->num);
+  newContainer->addNewTile(this);
+  physicController->startFall();
+}
+
+void TileController::destroy() {
+  physicController->setStatic();
+  if (trans) trans->engine().Destroy(trans.get());
+}

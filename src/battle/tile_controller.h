@@ -1,0 +1,59 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/ref.h"
+#include "platform/vec.h"
+
+class SceneObject;
+class TileContainer;
+class TilePhysicsController;
+
+// One picture tile on the board, in one cell. It shows its picture, turns a tap into a choice,
+// shows and withdraws the chosen look, hands itself to a star when it is cleared and moves into
+// the cell below when the board lets tiles fall.
+//
+// The cell it was made in owns it for the rest of the battle, wherever it has fallen since, so a
+// tile held by the selection or by a star stays valid after its scene object is gone; every
+// operation then does nothing beyond its flag.
+class TileController {
+ public:
+  TileController(const std::string& tileNumber, TileContainer* pa);
+  ~TileController();
+
+  // The picture's size over the cell's.
+  static inline const Vec2 imgOffset{12, 12};
+  // Where the picture rests inside the tile while not chosen.
+  static inline const Vec3 imgStartPos{6, -7, 0};
+  // How far the picture moves while the tile is chosen; set from the tile constants whenever
+  // a fresh board builds its first tile.
+  static inline Vec3 clickOffset{-8, 8, 0};
+
+  Ref<SceneObject> trans;  // empty once the tile is destroyed
+  TileContainer* container = nullptr;
+  int tileNumber = 0;
+  Ref<SceneObject> imgTrans;
+  bool isTag = false;
+  Ref<SceneObject> choose;
+  std::unique_ptr<TilePhysicsController> physicController;
+
+  // The tile's button.
+  void click(const std::string& name);
+  void tag();
+  void unTag();
+  // Clears the tile through a star: -1 for a tile of a matched set, the tile's own number for
+  // one caught in an explosion. A tile is removed at most once.
+  void remove(int cTileNum);
+  // Moves into the empty cell below and drops into it.
+  void fall(TileContainer* newContainer);
+  // Gone at once, without a star (the clear sweep).
+  void destroy();
+
+  // The star of a removed tile sets off: the tile leaves the board and the tiles above fall.
+  void onStarTakeOff();
+  // The star of a removed tile has reached the targets.
+  void onStarLanded(int cTileNum);
+
+ private:
+  void placePicture(const Vec3& localTarget);
+};
