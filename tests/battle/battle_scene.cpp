@@ -1,0 +1,95 @@
+#include "battle_scene.h"
+
+#include <filesystem>
+
+#include "battle/battle.h"
+#include "battle/map_controller.h"
+#include "battle/tile_container.h"
+#include "battle/tile_controller.h"
+#include "core/e_event_name.h"
+#include "core/g_timer.h"
+#include "core/ggui.h"
+#include "data/data_cfg.h"
+#include "data/user_data_manager.h"
+#include "platform/canvas.h"
+#include "platform/canvas_scaler.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/physics_world.h"
+#include "platform/preference_store.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/stderr_log_sink.h"
+
+namespace {
+// The application object's part of the frame: the global timer, which pumps the battle's.
+class GlobalTimerPump : public Component {
+ protected:
+  void Update() override { GTimer::instance.Update(); }
+};
+
+const std::filesystem::path kAssets = TILERISE_SOURCE_ASSETS;
+}  // namespace
+
+void BattleScene::SetUp() {
+  Log::ClearSinks();
+  Log::AddSink(log);
+  Log::enabled = true;
+  Clock::SetCurrent(&clock);
+  PreferenceStore::SetCurrent(&store);
+  Resources::instance().SetRoot(kAssets);
+  Random::Seed(kSeed);
+  engine.ForceFixedDeltaTime(kFrame);
+  engine.service<PhysicsWorld>().Configure(PhysicsSettings::Load(kAssets / "Settings/physics.json"));
+
+  DataCfg::instance.init();
+  UserDataManager::instance.Get({});
+
+  engine.CreateObject("GameManager")->AddComponent<GlobalTimerPump>();
+  canvas = engine.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<CanvasScaler>();
+  GGUI::canvas = canvas;
+}
+
+void BattleScene::TearDown() {
+  if (Battle::Instance) Battle::eevent->Execute(EEventName::BT_EXIT, true);
+  GGUI::canvas = nullptr;
+  PreferenceStore::SetCurrent(nullptr);
+  Clock::SetCurrent(nullptr);
+  Log::RemoveSink(log);
+  Log::AddSink(std::make_shared<StderrLogSink>());
+}
+
+void BattleScene::Step(int frames) {
+  for (int i = 0; i < frames; ++i) engine.Frame(kFrame);
+}
+
+bool BattleScene::StepUntil(const std::function<bool()>& done, int limit) {
+  for (int i = 0; i < limit; ++i) {
+    if (done()) return true;
+    Step();
+  }
+  return done();
+}
+
+void BattleScene::StartBattle(int level, int difficulty) {
+  Battle::Start(level, difficulty);
+  ASSERT_NE(Battle::Instance, nullptr);
+  Step(4);
+}
+
+void BattleScene::RemoveTile(int column, int row) {
+  TileController* tile = Cell(column, row).tile;
+  ASSERT_NE(tile, nullptr);
+  tile->remove(-1);
+  tile->onStarTakeOff();
+}
+
+MapController& BattleScene::Board() { return *Battle::mapController; }
+
+int BattleScene::Columns() { return MapController::PER_ROW_COUNT; }
+
+TileContainer& BattleScene::Cell(int column, int row) {
+  return *Board().tileContainers.at(row * Columns() + column);
+}
