@@ -148,6 +148,8 @@ void Application::ShowFatalError(const std::string& line) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tilerise cannot go on", line.c_str(), window_);
 }
 
+void Application::SetDrawing(bool on) { engine_->service<Renderer>().SetTarget(on ? renderer_ : nullptr); }
+
 bool Application::SaveScreenshot(const std::string& file) {
   Renderer* renderer = engine_->findService<Renderer>();
   return renderer && renderer->SavePng(file);

@@ -49,6 +49,9 @@ class Application {
   void Present();
   // Writes the frame just drawn (before it is presented) to a PNG file.
   bool SaveScreenshot(const std::string& file);
+  // Frames are drawn while this is on (the default once open). A long headless run that only
+  // wants its last frame switches it off until then; switching it on again draws afresh.
+  void SetDrawing(bool on);
   // Tells the player about an error that stops the game: a message box when there is a window
   // on screen, else nothing (the caller has written the line to standard error).
   void ShowFatalError(const std::string& line);
