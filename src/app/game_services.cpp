@@ -15,6 +15,8 @@
 #include "platform/canvas_ad_presenter.h"
 #include "platform/input_service.h"
 #include "platform/local_ad_network.h"
+#include "platform/physics_settings.h"
+#include "platform/physics_world.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
 #include "platform/resources.h"
@@ -42,6 +44,9 @@ GameServices::GameServices(Application& app) : app_(app) {
   AudioClip::resolver = [](const std::string& path) { return Resources::instance().LoadAudioClip(path); };
   app_.onPointer = [this](const PointerEvent& event) { app_.engine().service<InputService>().Queue(event); };
   InstallAds();
+  // The tiles' materials and the board's gravity; a broken file has been reported and plays on
+  // the defaults.
+  app_.engine().service<PhysicsWorld>().Configure(PhysicsSettings::Load(Resources::instance().root() / "Settings/physics.json"));
   // The tracker component gives the layer its key when the first scene starts.
   attribution_ = std::make_unique<EventLogAttribution>(DataDirectory::path());
   EventTracker::sdk = attribution_.get();
