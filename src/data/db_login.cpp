@@ -4,7 +4,7 @@
 #include "ui/login_scene.h"
 
 void DBLogin::loadData() {
-  UserDataManager::instance.Get([] { LoginScene::endLoadDataFlag = true; });
+  UserDataManager::instance.Get([] { if (LoginScene::instance) LoginScene::instance->endLoadDataFlag = true; });
 }
 
 void DBLogin::Logout() { UserDataManager::instance.Logout(); }

@@ -1,7 +1,20 @@
 #pragma once
+#include <string>
 
-class LoginScene {
+#include "platform/component.h"
+
+// The loading scene: the one scene the game runs in. When it starts, the music begins and the
+// start panel opens; the application object has loaded the player record by then.
+class LoginScene : public Component {
  public:
-  // Set once the player's record has loaded; the loading scene's start button waits for it.
-  static inline bool endLoadDataFlag = false;
+  static inline LoginScene* instance = nullptr;
+  // The follow-on scene of LoginPanel's scene-load routine (no flow of the game runs it).
+  std::string nextScene;
+  // Set by the player-record loader once the record is ready; the start button waits for it.
+  bool endLoadDataFlag = false;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
 };

@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/memory_preference_store.h"
 #include "platform/time.h"
+#include "platform/engine.h"
 #include "ui/login_scene.h"
 
 namespace {
@@ -307,9 +308,11 @@ TEST_F(PlayerRecordTest, NothingIsSavedOrChangedBeforeTheRecordIsLoaded) {
 }
 
 TEST_F(PlayerRecordTest, LoadingAtStartUpTellsTheLoadingScene) {
-  LoginScene::endLoadDataFlag = false;
+  Engine engine;
+  auto* scene = engine.CreateObject("LoginScene")->AddComponent<LoginScene>();
+  EXPECT_FALSE(scene->endLoadDataFlag);
   DBLogin::loadData();
-  EXPECT_TRUE(LoginScene::endLoadDataFlag);
+  EXPECT_TRUE(scene->endLoadDataFlag);
   ASSERT_NE(UserDataHelper::data(), nullptr);
   EXPECT_EQ(UserDataHelper::data()->gold, UserData::GOLD_DEFAULT);
 }

@@ -1,0 +1,5 @@
+#include "ui/home_scene.h"
+
+#include "platform/component_registry.h"
+
+static const auto registered = ComponentRegistry::Define<HomeScene>("HomeScene");

@@ -1,0 +1,43 @@
+#include "ui/login_panel.h"
+
+#include "battle/battle.h"
+#include "core/event_tracker.h"
+#include "core/ggui.h"
+#include "data/user_data.h"
+#include "data/user_data_helper.h"
+#include "platform/button.h"
+#include "platform/component_fields.h"
+#include "platform/scene_load_operation.h"
+#include "platform/scene_loader.h"
+#include "platform/scene_object.h"
+#include "platform/text.h"
+#include "ui/login_scene.h"
+
+void LoginPanel::Start() {
+  if (startBtn) GGUI::AddClickEvent(*startBtn, Callback<const std::string&>::Bind(this, &LoginPanel::OnStart));
+  if (const UserData* data = UserDataHelper::data(); data && LevelText) {
+    LevelText->text = "Level " + std::to_string(data->levelNow);
+  }
+}
+
+void LoginPanel::OnStart(const std::string&) {
+  // Until the player record is in, the button only clicks.
+  if (!LoginScene::instance || !LoginScene::instance->endLoadDataFlag) return;
+  const UserData* data = UserDataHelper::data();
+  if (!data) return;
+  EventTracker::TrackEvent("LoginDaily_Times", "");
+  int level = data->levelNow;
+  int difficulty = data->levelDifficulty;
+  sceneObject().Destroy();
+  Battle::Start(level, difficulty);
+}
+
+void LoginPanel::LoadNextScene() {
+  if (!LoginScene::instance) return;
+  asyn = SceneLoader::LoadAsync(sceneObject().engine(), LoginScene::instance->nextScene);
+  asyn->allowSceneActivation = true;
+}
+
+static const auto registered = ComponentRegistry::Define<LoginPanel>("LoginPanel")
+                                   .field("startBtn", &LoginPanel::startBtn)
+                                   .field("LevelText", &LoginPanel::LevelText);

@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/ref.h"
+
+class Button;
+class SceneLoadOperation;
+class Text;
+
+// The start panel: the level the player plays next and the button that starts its battle.
+class LoginPanel : public Component {
+ public:
+  Ref<Button> startBtn;
+  Ref<Text> LevelText;
+
+ protected:
+  void Start() override;
+
+ private:
+  void OnStart(const std::string& name);
+  // Switches to the loading scene's follow-on scene; no flow of the game asks for it yet.
+  void LoadNextScene();
+
+  std::shared_ptr<SceneLoadOperation> asyn;
+};
