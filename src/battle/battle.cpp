@@ -18,6 +18,8 @@
 namespace {
 const char* const kRootTemplate = "Prefabs/Battle/BattleRoot";
 constexpr int kPictureSets = 5;
+// How long the finished board stays in view before the start panel comes back.
+constexpr float kResultShowSeconds = 1.5f;
 }  // namespace
 
 Battle::~Battle() = default;
@@ -89,7 +91,15 @@ void Battle::levelEnd(bool isSucc) {
   // SEAM(StarFlyController): the stars in flight are cleared here.
   isPause = true;
   UserDataHelper::LevelEnd(isSucc, BattleData::cfgDiff);
-  // SEAM(EndPanel): GGUI::AddPanel(UIName::EndPanel) and its SetSucess(isSucc).
+  // SEAM(EndPanel): GGUI::AddPanel(UIName::EndPanel) and its SetSucess(isSucc). Until the end
+  // panel exists, the result is logged and the player is taken back to the start panel.
+  GGLog::Log(GGLog::Format("level {0} {1}", BattleData::Level, isSucc ? "won" : "lost"));
+  GTimer::instance.addDelay(GTimer::tickAction::Bind(this, &Battle::leaveToStartPanel), kResultShowSeconds);
+}
+
+void Battle::leaveToStartPanel() {
+  eevent->Execute(EEventName::BT_EXIT, true);
+  GGUI::AddPanel(UIName::LoginPanel);
 }
 
 void Battle::reStart() {
@@ -99,6 +109,7 @@ void Battle::reStart() {
 
 void Battle::exit(const std::any&) {
   GTimer::instance.removeUpdate(GTimer::tickAction::Bind(this, &Battle::Update));
+  GTimer::instance.removeDelay(GTimer::tickAction::Bind(this, &Battle::leaveToStartPanel));
   if (rootTrans) rootTrans->engine().Destroy(rootTrans.get());
   Instance = nullptr;
   eevent = nullptr;
