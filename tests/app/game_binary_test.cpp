@@ -65,4 +65,23 @@ TEST(GameBinary, ABrokenFirstSceneStopsWithItsFileNamed) {
   EXPECT_NE(run.errors.find("Main.json"), std::string::npos) << run.errors;
 }
 
+TEST(GameBinary, ABrokenTuningTableStopsWithOneLineNamingTableRecordAndField) {
+  ScratchDirectory scratch;
+  std::filesystem::copy(TILERISE_SOURCE_ASSETS, scratch.path() + "/assets", std::filesystem::copy_options::recursive);
+  std::string table = scratch.path() + "/assets/Json/cfbt_tile_const.json";
+  std::ifstream in(table);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  in.close();
+  const std::string friction = "\"MatFriction\": 0.0";
+  std::size_t at = text.find(friction);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, friction.size(), "\"MatFriction\": \"slippery\"");
+  std::ofstream(table) << text;
+
+  RunResult run = RunGame("--frames 5 --assets " + scratch.path() + "/assets", scratch);
+
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.errors.find("Json/cfbt_tile_const: [0] (id \"1\").MatFriction"), std::string::npos) << run.errors;
+}
+
 }  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/capture_attribution.h"
+#include "platform/capture_log_sink.h"
+#include "platform/date_time.h"
+#include "platform/engine.h"
+#include "platform/fixed_clock.h"
+#include "platform/memory_preference_store.h"
+
+class Application;
+class ScriptedAdSdk;
+class SceneObject;
+
+// The game as the player starts it, without a window: the shipped first scene on a headless
+// engine with a fixed 60 Hz step, an in-memory preference store, a fixed clock, scripted
+// advertisements, and the log lines and analytics events captured. The game's own globals
+// (timers, bus, record, tables) start afresh with every harness. A drawn harness has a hidden
+// window drawn in software, for a screenshot of the frame a run ends on.
+class GameHarness {
+ public:
+  static constexpr float kStep = 1.f / 60;
+  enum class Drawing { None, LastFrameOnly };
+
+  explicit GameHarness(const DateTime& now = {2026, 3, 2, 9, 30, 0, 0, 61}, Drawing drawing = Drawing::None);
+  ~GameHarness();
+  GameHarness(const GameHarness&) = delete;
+  GameHarness& operator=(const GameHarness&) = delete;
+
+  // Loads the scene and runs its first frame. The application object switches the engine log
+  // off while it starts; the harness switches it on again so tests can read the game's lines.
+  void Start(const std::string& scene = "Scenes/Main");
+  void Frames(int count);
+  void Seconds(float seconds);
+  // Taps the object at `path` ("Canvas/LoginPanel/Card/Start": a top-level name, then the path
+  // below it) through the real input path, and runs the frames of the press and release.
+  // False when there is no such object or it cannot be tapped.
+  bool Click(const std::string& path);
+  SceneObject* Find(const std::string& path) const;
+  // Draws one more frame and writes it to a PNG file; only for a drawn harness.
+  bool Screenshot(const std::string& file);
+
+  ScriptedAdSdk& ads() { return *ads_; }
+
+ private:
+  std::unique_ptr<Application> app_;
+  std::unique_ptr<Engine> ownEngine_;
+
+ public:
+  Engine& engine;
+  MemoryPreferenceStore store;
+  FixedClock clock;
+  CaptureAttribution events;
+  std::shared_ptr<CaptureLogSink> log = std::make_shared<CaptureLogSink>();
+
+ private:
+  static void ResetGame();
+  ScriptedAdSdk* ads_ = nullptr;
+};
