@@ -1,0 +1,158 @@
+// A level in play without drawing: the battle's timers, the rising board, the tiles' physics,
+// tweens and layout, on a six-column board full of tiles. Targets: a frame with a few tiles
+// falling under 0.3 ms and without allocation once warm; a batch of 10 rows of 6 generated and
+// made under 2 ms.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "battle/battle.h"
+#include "battle/level_generate.h"
+#include "battle/map_controller.h"
+#include "battle/tile_container.h"
+#include "battle/tile_controller.h"
+#include "core/e_event_name.h"
+#include "core/g_timer.h"
+#include "core/ggui.h"
+#include "data/data_cfg.h"
+#include "data/user_data_manager.h"
+#include "platform/canvas.h"
+#include "platform/canvas_scaler.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/memory_preference_store.h"
+#include "platform/physics_settings.h"
+#include "platform/physics_world.h"
+#include "platform/preference_store.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "support/allocation_counter.h"
+
+namespace {
+
+constexpr float kFrame = 1.f / 60;
+// Level 3 plays difficulty 3: six columns of four pictures.
+constexpr int kLevel = 3;
+
+// The application object's share of a frame: the global timer, which runs the battle's.
+class GlobalTimerPump : public Component {
+ protected:
+  void Update() override { GTimer::instance.Update(); }
+};
+
+struct BattleBench {
+  MemoryPreferenceStore store;
+  Engine engine;
+  Vec3 boardStart;
+
+  BattleBench() {
+    Log::enabled = false;
+    PreferenceStore::SetCurrent(&store);
+    Resources::instance().SetRoot(TILERISE_SOURCE_ASSETS);
+    Random::Seed(7);
+    engine.ForceFixedDeltaTime(kFrame);
+    engine.service<PhysicsWorld>().Configure(PhysicsSettings::Load(Resources::instance().root() / "Settings/physics.json"));
+    DataCfg::instance.init();
+    UserDataManager::instance.Get({});
+    engine.CreateObject("GameManager")->AddComponent<GlobalTimerPump>();
+    SceneObject* canvas = engine.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<CanvasScaler>();
+    GGUI::canvas = canvas;
+    Restart();
+  }
+
+  // A fresh battle past its rapid opening, with a second batch below the first: a full board.
+  void Restart() {
+    Battle::Start(kLevel, kLevel);
+    Frames(120);
+    Battle::levelGenerate->createOneSceneTiles();
+    Frames(10);
+    boardStart = Battle::mapController->trans->transform.localPosition();
+  }
+  ~BattleBench() {
+    if (Battle::Instance) Battle::eevent->Execute(EEventName::BT_EXIT, true);
+    engine.Frame(kFrame);
+    GGUI::canvas = nullptr;
+    PreferenceStore::SetCurrent(nullptr);
+  }
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine.Frame(kFrame);
+  }
+
+  // Takes the tile out of a cell in the middle of the board, so the column above drops a cell.
+  void DropColumn(int column) {
+    MapController& board = *Battle::mapController;
+    int row = 6 + Random::Range(0, 4);
+    int num = row * MapController::PER_ROW_COUNT + column;
+    TileContainer& cell = *board.tileContainers[num];
+    if (cell.isEmpty()) return;
+    cell.tile->destroy();
+    cell.removeTile();
+    board.checkFall(num);
+  }
+
+  // The board is put back where it stood, so that a long run never reaches the fail line.
+  void Rewind() { Battle::mapController->trans->transform.SetLocalPosition(boardStart); }
+};
+
+void BM_BattleFrameWithTilesFalling(benchmark::State& state) {
+  BattleBench bench;
+  long frames = 0, allocations = 0;
+  for (auto _ : state) {
+    // A column drops every third of a second; after 30 drops the board starts afresh, so that it
+    // stays nearly full.
+    if (frames % 20 == 0) bench.DropColumn(static_cast<int>(frames / 20 % MapController::PER_ROW_COUNT));
+    if (frames % 600 == 599) {
+      state.PauseTiming();
+      bench.Restart();
+      state.ResumeTiming();
+    }
+    long before = AllocationCount();
+    bench.engine.Frame(kFrame);
+    allocations += AllocationCount() - before;
+    ++frames;
+  }
+  if (Battle::Instance->isPause) state.SkipWithError("the level ended during the run");
+  state.counters["cells"] = static_cast<double>(Battle::mapController->tileContainers.size());
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_BattleFrameWithTilesFalling)->Unit(benchmark::kMicrosecond);
+
+// A frame with nothing falling and nothing dropped: what a waiting player costs.
+void BM_BattleSteadyFrame(benchmark::State& state) {
+  BattleBench bench;
+  bench.Frames(300);
+  long frames = 0, allocations = 0;
+  for (auto _ : state) {
+    if (frames % 1200 == 0) bench.Rewind();
+    long before = AllocationCount();
+    bench.engine.Frame(kFrame);
+    allocations += AllocationCount() - before;
+    ++frames;
+  }
+  state.counters["cells"] = static_cast<double>(Battle::mapController->tileContainers.size());
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_BattleSteadyFrame)->Unit(benchmark::kMicrosecond);
+
+// One batch of ten rows made: numbers drawn, cells and tiles cloned, bodies set up. A fresh
+// battle every few batches keeps the board at a playing size.
+void BM_BatchOfTenRows(benchmark::State& state) {
+  BattleBench bench;
+  int batches = 0;
+  for (auto _ : state) {
+    Battle::levelGenerate->createOneSceneTiles();
+    if (++batches % 8 == 0) {
+      state.PauseTiming();
+      Battle::Start(kLevel, kLevel);
+      bench.engine.Frame(kFrame);
+      state.ResumeTiming();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 60);
+}
+BENCHMARK(BM_BatchOfTenRows)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
