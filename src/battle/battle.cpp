@@ -4,8 +4,12 @@
 
 #include "battle/battle_data.h"
 #include "battle/battle_utils.h"
+#include "battle/effect_controller.h"
+#include "battle/level_controller.h"
 #include "battle/level_generate.h"
 #include "battle/map_controller.h"
+#include "battle/star_fly_controller.h"
+#include "battle/target_controller.h"
 #include "core/event_tracker.h"
 #include "core/gg_log.h"
 #include "core/ggui.h"
@@ -66,14 +70,16 @@ void Battle::init() {
   mapController = mapController_.get();
   levelGenerate_ = std::make_unique<LevelGenerate>();
   levelGenerate = levelGenerate_.get();
-  // SEAM(LevelController): levelController = a new selection controller.
-  BattleUtils::RequireChild(*root, "target", kRootTemplate);
-  BattleUtils::RequireChild(*root, "target/Container", kRootTemplate);
-  // SEAM(TargetController): targetController = a new target controller (isNew true) over
-  //   "target" and "target/Container".
-  // SEAM(StarFlyController): starFlyController = a new star pool.
-  BattleUtils::RequireChild(*root, "maproot/eff", kRootTemplate);
-  // SEAM(EffectController): effectController = a new effect controller over "maproot/eff".
+  levelController_ = std::make_unique<LevelController>();
+  levelController = levelController_.get();
+  SceneObject& target = BattleUtils::RequireChild(*root, "target", kRootTemplate);
+  SceneObject& targetCells = BattleUtils::RequireChild(*root, "target/Container", kRootTemplate);
+  targetController_ = std::make_unique<TargetController>(true, &target, &targetCells);
+  targetController = targetController_.get();
+  starFlyController_ = std::make_unique<StarFlyController>();
+  starFlyController = starFlyController_.get();
+  effectController_ = std::make_unique<EffectController>(&BattleUtils::RequireChild(*root, "maproot/eff", kRootTemplate));
+  effectController = effectController_.get();
   // SEAM(BattlePanel): battlePanel = the component of GGUI::AddPanel(UIName::BattlePanel).
 
   GTimer::instance.addUpdate(GTimer::tickAction::Bind(this, &Battle::Update));
@@ -87,8 +93,9 @@ void Battle::Update() {
 
 void Battle::levelEnd(bool isSucc) {
   if (isPause) return;
-  // SEAM(EffectController): Battle::effectController->clearIceEff(); ->clearWarningEff();
-  // SEAM(StarFlyController): the stars in flight are cleared here.
+  effectController->clearIceEff();
+  effectController->clearWarningEff();
+  starFlyController->ClearActiveStars();
   isPause = true;
   UserDataHelper::LevelEnd(isSucc, BattleData::cfgDiff);
   // SEAM(EndPanel): GGUI::AddPanel(UIName::EndPanel) and its SetSucess(isSucc). Until the end
@@ -117,11 +124,12 @@ void Battle::exit(const std::any&) {
   mapController = nullptr;
   levelGenerate = nullptr;
   levelController = nullptr;
-  // SEAM(TargetController): Battle::targetController->clearTitlenumDic();
+  TargetController::clearTitlenumDic();
   targetController = nullptr;
-  // SEAM(StarFlyController): the stars in flight are cleared here.
+  starFlyController->ClearActiveStars();
   starFlyController = nullptr;
-  // SEAM(EffectController): Battle::effectController->clearIceEff(); ->clearWarningEff();
+  effectController->clearIceEff();
+  effectController->clearWarningEff();
   effectController = nullptr;
   battlePanel = nullptr;
   retired_ = std::move(running_);

@@ -59,6 +59,10 @@ class Battle {
   std::unique_ptr<GTimer> gTimer_;
   std::unique_ptr<MapController> mapController_;
   std::unique_ptr<LevelGenerate> levelGenerate_;
+  std::unique_ptr<LevelController> levelController_;
+  std::unique_ptr<TargetController> targetController_;
+  std::unique_ptr<StarFlyController> starFlyController_;
+  std::unique_ptr<EffectController> effectController_;
 
   static inline std::unique_ptr<Battle> running_;
   // A battle that has exited is kept until the next one exits: its exit may have been raised

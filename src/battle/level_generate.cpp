@@ -62,7 +62,7 @@ void LevelGenerate::createOneSceneTiles() {
     prev = t;
   }
   for (int i = 0; i < totalCount; ++i) Battle::mapController->addOneTile(std::to_string(tileNumArr[i]));
-  // SEAM(TileAttachment): Battle::mapController->addSceneAttach(totalCount);
+  Battle::mapController->addSceneAttach(totalCount);
   Battle::mapController->setTileBlockPos();
 }
 

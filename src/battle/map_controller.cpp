@@ -5,13 +5,18 @@
 #include "battle/battle.h"
 #include "battle/battle_data.h"
 #include "battle/battle_utils.h"
+#include "battle/effect_controller.h"
+#include "battle/level_controller.h"
 #include "battle/level_generate.h"
+#include "battle/star_fly_controller.h"
+#include "battle/tile_attachment.h"
 #include "battle/tile_container.h"
 #include "battle/tile_controller.h"
 #include "core/gg_log.h"
 #include "core/ggui.h"
 #include "platform/engine.h"
 #include "platform/grid_layout.h"
+#include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/time.h"
 #include "platform/tween.h"
@@ -22,6 +27,9 @@ const char* const kRootTemplate = "Prefabs/Battle/BattleRoot";
 constexpr float kRowWidth = 590;
 // Rows of a sweep leave the board this much later than the row above them.
 constexpr float kSweepRowDelay = 0.2f;
+// Half-periods of the overlays' pulses, in seconds.
+constexpr float kWarningPulse = 0.6f;
+constexpr float kIcePulse = 1;
 }  // namespace
 
 MapController::MapController() {
@@ -98,9 +106,9 @@ void MapController::CheckFailAndRefresh() {
     // The battle pauses, which stops the board; its movement stays registered for a revive.
     Battle::Instance->levelEnd(false);
   } else if (top > WarningHight) {
-    // SEAM(EffectController): Battle::effectController->showWarningEff(0.6f);
+    Battle::effectController->showWarningEff(kWarningPulse);
   } else {
-    // SEAM(EffectController): Battle::effectController->clearWarningEff();
+    Battle::effectController->clearWarningEff();
   }
 }
 
@@ -119,7 +127,7 @@ void MapController::slow(float time) {
     speedStatus = SpeedStatus::Slow;
     applySpeed(currentSpeed() * 0.5f);
   }
-  // SEAM(EffectController): Battle::effectController->showIceEff(1);
+  Battle::effectController->showIceEff(kIcePulse);
   Battle::gTimer->removeDelay(call<&MapController::recoverSpeed>());
   Battle::gTimer->addDelay(call<&MapController::recoverSpeed>(), time);
 }
@@ -127,7 +135,7 @@ void MapController::slow(float time) {
 void MapController::recoverSpeed() {
   speedStatus = SpeedStatus::Normal;
   applySpeed(BattleData::cfgDiff.scrollSpeed);
-  // SEAM(EffectController): Battle::effectController->clearIceEff();
+  Battle::effectController->clearIceEff();
 }
 
 void MapController::SetMoveSpeed(float speed) { applySpeed(speed); }
@@ -193,10 +201,66 @@ void MapController::finishClear() {
   for (auto& cell : tileContainers) sweptContainers_.push_back(std::move(cell));
   tileContainers.clear();
   placeBoard();
-  // SEAM(LevelController): Battle::levelController->clearChooseTiles();
-  // SEAM(StarFlyController): the stars in flight are cleared here.
+  Battle::levelController->clearChooseTiles();
+  Battle::starFlyController->ClearActiveStars();
   Battle::levelGenerate->createOneSceneTiles();
-  // SEAM(EffectController): Battle::effectController->clearAllEffect();
+  Battle::effectController->clearAllEffect();
   clearing_ = false;
   moveSpeed = speedAfterClear_;
+}
+
+void MapController::addSceneAttach(int sceneCount) {
+  const cfbt_levelDifficulty& cfg = BattleData::cfgDiff;
+  if (cfg.attachCount <= 0 || sceneCount <= 0) return;
+  const int batches = static_cast<int>(tileContainers.size()) / sceneCount;
+  std::vector<int> candidates(sceneCount);
+  for (int i = 0; i < sceneCount; ++i) candidates[i] = sceneCount * (batches - 1) + i;
+  // More attachments than cells asked for: every cell of the batch is tried once, no more.
+  for (int placed = 0; placed < cfg.attachCount && !candidates.empty(); ++placed) {
+    const int pick = Random::Range(0, static_cast<int>(candidates.size()));
+    TileContainer* cell = tileContainers[candidates[pick]].get();
+    if (!cell->isEmpty()) cell->tile->addAttachment(cfg.attachType);
+    candidates.erase(candidates.begin() + pick);
+  }
+}
+
+void MapController::MoveAttachment(int totalTimes) {
+  const int cells = static_cast<int>(tileContainers.size());
+  for (int n = 0; n < cells; ++n) {
+    TileController* tile = tileContainers[n]->tile;
+    if (!tile || !tile->tileAttach) continue;
+    const TileAttachment& attach = *tile->tileAttach;
+    if (attach.HasMoved || attach.StepType < 1 || totalTimes % attach.StepType != 0) continue;
+    hopFrom(n);
+  }
+  for (const auto& cell : tileContainers)
+    if (cell->tile && cell->tile->tileAttach) cell->tile->tileAttach->HasMoved = false;
+}
+
+bool MapController::hopFrom(int n) {
+  const int cells = static_cast<int>(tileContainers.size());
+  const int row = n / PER_ROW_COUNT;
+  int candidates[4];
+  int count = 0;
+  if (n - 1 >= 0 && (n - 1) / PER_ROW_COUNT == row) candidates[count++] = n - 1;
+  if (n + 1 < cells && (n + 1) / PER_ROW_COUNT == row) candidates[count++] = n + 1;
+  candidates[count++] = n - PER_ROW_COUNT;
+  candidates[count++] = n + PER_ROW_COUNT;
+  while (count > 0) {
+    const int pick = Random::Range(0, count);
+    const int to = candidates[pick];
+    candidates[pick] = candidates[--count];
+    if (to < 0 || to >= cells) continue;
+    TileController* target = tileContainers[to]->tile;
+    if (!target || !target->trans || target->tileAttach) continue;
+    TileController* from = tileContainers[n]->tile;
+    TileAttachment* attach = from->tileAttach.get();
+    attach->sceneObject().SetParent(container.get(), true);
+    from->tileAttach = nullptr;
+    target->tileAttach = attach;
+    attach->HasMoved = true;
+    attach->MoveToPosZero(target->trans.get());
+    return true;
+  }
+  return false;
 }

@@ -40,6 +40,12 @@ class MapController {
 
   void resetGrid();
   void addOneTile(const std::string& tileNumber);
+  // Puts the level's attachments on the newest batch of `sceneCount` cells, on distinct cells
+  // picked at random; a picked cell without a tile uses one up.
+  void addSceneAttach(int sceneCount);
+  // The attachments whose interval divides `totalTimes` (the running number of the player's
+  // choices) hop to a neighbouring tile that carries none, each at most once per pass.
+  void MoveAttachment(int totalTimes);
   // Puts the tile block under the last row once the layout has taken the new rows in.
   void setTileBlockPos();
   // The tile of cell `num` is gone: the unbroken stack above it moves down one cell.
@@ -74,6 +80,8 @@ class MapController {
   void applySpeed(float speed);
   float currentSpeed() const { return clearing_ ? speedAfterClear_ : moveSpeed; }
   static float canvasScale();
+  // Where the attachment of cell `n` may hop, tried at random: left, right, above, below.
+  bool hopFrom(int n);
 
   template <void (MapController::*Op)()>
   GTimer::tickAction call() { return GTimer::tickAction::Bind(this, Op); }

@@ -6,7 +6,12 @@
 #include "battle/battle.h"
 #include "battle/battle_data.h"
 #include "battle/battle_utils.h"
+#include "battle/cleared_set.h"
+#include "battle/level_controller.h"
 #include "battle/map_controller.h"
+#include "battle/star_fly_controller.h"
+#include "battle/target_controller.h"
+#include "battle/tile_attachment.h"
 #include "battle/tile_container.h"
 #include "battle/tile_physics_controller.h"
 #include "core/ggui.h"
@@ -19,6 +24,9 @@
 
 namespace {
 const char* const kTemplate = "Prefabs/Battle/Tile";
+const char* const kAttachTemplate = "Prefabs/Battle/TileAttach";
+// A star is a little larger than the tile it comes from.
+constexpr float kStarOverTile = 1.3f;
 // Contacts slower than this do not bounce, so a tile settling on the one below stays put.
 constexpr float kTileVelocityThreshold = 30;
 
@@ -63,7 +71,7 @@ TileController::~TileController() = default;
 void TileController::click(const std::string&) {
   if (isTag) return;
   tag();
-  // SEAM(LevelController): Battle::levelController->addChooseTile(this);
+  Battle::levelController->addChooseTile(this);
 }
 
 void TileController::placePicture(const Vec3& localTarget) {
@@ -87,13 +95,14 @@ void TileController::unTag() {
   choose->SetActive(false);
 }
 
-void TileController::remove(int cTileNum) {
+void TileController::remove(int cTileNum, std::shared_ptr<ClearedSet> set) {
   if (!trans || !trans->activeSelf()) return;
   trans->SetActive(false);
-  (void)cTileNum;
-  // SEAM(StarFlyController): the star grows here for 0.2 s, then flies to the targets:
-  //   Battle::starFlyController->createOneStar(trans->transform.position(), size * 1.3,
-  //       [this] { onStarTakeOff(); }, [this, cTileNum] { onStarLanded(cTileNum); });
+  // The tile stays in its cell, hidden, until its star sets off.
+  Battle::starFlyController->createOneStar(
+      trans->transform.position(), trans->transform.size() * kStarOverTile,
+      GTimer::tickAction::Bind(this, &TileController::onStarTakeOff),
+      [this, cTileNum, set = std::move(set)] { onStarLanded(cTileNum, set); });
 }
 
 void TileController::onStarTakeOff() {
@@ -105,11 +114,22 @@ void TileController::onStarTakeOff() {
   if (BattleData::TileFall) Battle::mapController->checkFall(container->num);
 }
 
-void TileController::onStarLanded(int cTileNum) {
-  (void)cTileNum;
-  // SEAM(TargetController): a set counts all its tiles at once, under the number of the last match:
-  //   if (cTileNum != -1) Battle::targetController->checkTarget(cTileNum, 1);
-  //   else Battle::targetController->checkTarget(BattleData::tileNumber, BattleData::TileClearCount);
+void TileController::onStarLanded(int cTileNum, const std::shared_ptr<ClearedSet>& set) {
+  TargetController& targets = *Battle::targetController;
+  if (cTileNum != -1) {
+    targets.checkTarget(cTileNum, 1);
+  } else if (!set) {
+    targets.checkTarget(BattleData::tileNumber, BattleData::TileClearCount);
+  } else if (!set->counted) {
+    // The first star of a set to land counts the whole set.
+    set->counted = true;
+    targets.checkTarget(set->tileNumber, BattleData::TileClearCount);
+  } else {
+    return;
+  }
+  // A set cleared after this one may still be waiting for its stars.
+  if (BattleData::tileNumber == -1 && Battle::levelController)
+    BattleData::tileNumber = Battle::levelController->pendingSetNumber();
 }
 
 void TileController::fall(TileContainer* newContainer) {
@@ -126,4 +146,12 @@ void TileController::fall(TileContainer* newContainer) {
 void TileController::destroy() {
   physicController->setStatic();
   if (trans) trans->engine().Destroy(trans.get());
+}
+
+void TileController::addAttachment(int type) {
+  SceneObject* attach = BattleUtils::GetSceneObject("TileAttach", trans.get(), "TileAttach");
+  tileAttach = &BattleUtils::RequireComponent<TileAttachment>(*attach, kAttachTemplate);
+  const float scale = Battle::mapController->CELL_SIZE.x / 100;
+  attach->transform.localScale = {scale, scale, scale};
+  tileAttach->StepType = type;
 }

@@ -5,7 +5,9 @@
 #include "platform/ref.h"
 #include "platform/vec.h"
 
+struct ClearedSet;
 class SceneObject;
+class TileAttachment;
 class TileContainer;
 class TilePhysicsController;
 
@@ -32,6 +34,7 @@ class TileController {
   Ref<SceneObject> trans;  // empty once the tile is destroyed
   TileContainer* container = nullptr;
   int tileNumber = 0;
+  Ref<TileAttachment> tileAttach;  // the attachment standing on this tile; none once destroyed
   Ref<SceneObject> imgTrans;
   bool isTag = false;
   Ref<SceneObject> choose;
@@ -42,17 +45,20 @@ class TileController {
   void tag();
   void unTag();
   // Clears the tile through a star: -1 for a tile of a matched set, the tile's own number for
-  // one caught in an explosion. A tile is removed at most once.
-  void remove(int cTileNum);
+  // one caught in an explosion. A tile is removed at most once. A set's tiles share `set`, so
+  // that the set counts once under its own picture; without one, the set cleared last counts.
+  void remove(int cTileNum, std::shared_ptr<ClearedSet> set = nullptr);
   // Moves into the empty cell below and drops into it.
   void fall(TileContainer* newContainer);
   // Gone at once, without a star (the clear sweep).
   void destroy();
+  // Puts a new attachment on the tile that hops every `type` choices.
+  void addAttachment(int type);
 
   // The star of a removed tile sets off: the tile leaves the board and the tiles above fall.
   void onStarTakeOff();
   // The star of a removed tile has reached the targets.
-  void onStarLanded(int cTileNum);
+  void onStarLanded(int cTileNum, const std::shared_ptr<ClearedSet>& set = nullptr);
 
  private:
   void placePicture(const Vec3& localTarget);

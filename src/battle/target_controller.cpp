@@ -1,0 +1,143 @@
+#include "battle/target_controller.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "battle/battle.h"
+#include "battle/battle_data.h"
+#include "battle/battle_utils.h"
+#include "core/gg_log.h"
+#include "data/cfbt_level_difficulty.h"
+#include "platform/engine.h"
+#include "platform/image.h"
+#include "platform/random.h"
+#include "platform/scene_object.h"
+#include "platform/text.h"
+
+namespace {
+const char* const kRowTemplate = "Prefabs/Battle/TargetCell";
+
+// The level's entries in order; a text the tables would have refused counts as no target.
+std::vector<cfbt_levelDifficulty::Target> LevelTargets() {
+  try {
+    return cfbt_levelDifficulty::ParseTargets(BattleData::cfgDiff.targets);
+  } catch (const std::runtime_error& e) {
+    GGLog::LogError("Json/cfbt_levelDifficulty: id " + std::to_string(BattleData::cfgDiff.id) + ": " + e.what());
+    return {};
+  }
+}
+}  // namespace
+
+TargetController::TargetController(bool isNew, SceneObject* tegetTf, SceneObject* ct) {
+  if (isNew) {
+    targets.emplace();
+    titlenumDic.emplace();
+    // A set still pending from an earlier battle has nothing to do with this one.
+    BattleData::tileNumber = -1;
+  } else if (!targets) {
+    GGLog::LogError("目标列表为空");
+    return;
+  }
+  trans = tegetTf;
+  container = ct;
+  BattleUtils::RequireChild(*ct, "cell", kRowTemplate).SetActive(false);
+
+  for (const cfbt_levelDifficulty::Target& entry : LevelTargets()) {
+    int number = pickNumber(entry.key);
+    if (number == 0 && entry.key > 0) continue;  // no picture left for it
+    TargetData data;
+    data.tileNum = number;
+    if (isNew) {
+      data.count = entry.count;
+    } else {
+      auto open = targets->find(number);
+      if (open == targets->end()) continue;  // reached
+      data.count = open->second.count;
+    }
+    GGLog::LogY(GGLog::Format("targetData.tileNum: {0} count: {1}", data.tileNum, data.count));
+    addRow(data);
+    if (isNew) (*targets)[number] = data;
+  }
+}
+
+// Each picture key gets a picture of its own: a random one, or the next free one after it.
+int TargetController::pickNumber(int key) {
+  if (key <= 0) return key;
+  if (auto known = titlenumDic->find(key); known != titlenumDic->end()) return known->second;
+  const int pictures = BattleData::cfgDiff.tileTypeCount;
+  auto taken = [](int n) {
+    for (const auto& [k, v] : *titlenumDic)
+      if (v == n) return true;
+    return false;
+  };
+  int number = Random::Range(1, pictures + 1);
+  for (int tries = 0; taken(number); ++tries) {
+    if (tries == pictures) {
+      GGLog::LogError("Json/cfbt_levelDifficulty: id " + std::to_string(BattleData::cfgDiff.id) +
+                      ": targets: no picture left for key " + std::to_string(key));
+      return 0;
+    }
+    number = number == pictures ? 1 : number + 1;
+  }
+  (*titlenumDic)[key] = number;
+  return number;
+}
+
+void TargetController::addRow(TargetData& data) {
+  SceneObject* row = BattleUtils::GetSceneObject("TargetCell", container.get(), "cell");
+  row->SetActive(true);
+  data.trans = row;
+  SceneObject& img = BattleUtils::RequireChild(*row, "img", kRowTemplate);
+  BattleUtils::SetTileSprite(BattleUtils::RequireComponent<Image>(img, kRowTemplate), std::to_string(data.tileNum));
+  Text& label = BattleUtils::RequireComponent<Text>(BattleUtils::RequireChild(*row, "num", kRowTemplate), kRowTemplate);
+  label.text = std::to_string(data.count);
+  data.com_tx_count = &label;
+}
+
+int TargetController::keyFor(int tileNumber) {
+  if (tileNumber == -1) return -1;
+  return targets && targets->contains(0) ? 0 : tileNumber;
+}
+
+void TargetController::checkTarget(int cTileNum, int tileCount) {
+  if (!targets) return;
+  const int key = keyFor(cTileNum);
+  if (auto it = key == -1 ? targets->end() : targets->find(key); it != targets->end()) {
+    TargetData& data = it->second;
+    data.count -= tileCount;
+    if (data.count <= 0) {
+      if (data.trans) data.trans->engine().Destroy(data.trans.get());
+      targets->erase(it);
+    } else if (data.com_tx_count) {
+      data.com_tx_count->text = std::to_string(data.count);
+    }
+    BattleData::tileNumber = -1;
+  }
+  if (!targets->empty() || !Battle::Instance) return;
+  const bool paused = Battle::Instance->isPause;
+  Battle::Instance->levelEnd(true);
+  // The pause panel drops the win; it is taken up as soon as play resumes, so that a level whose
+  // targets are all collected can neither stall nor be lost afterwards.
+  if (paused) Battle::gTimer->addDelay(GTimer::tickAction::Bind(this, &TargetController::winWhenResumed), 0);
+}
+
+void TargetController::winWhenResumed() {
+  if (targets && targets->empty() && Battle::Instance) Battle::Instance->levelEnd(true);
+}
+
+Vec3 TargetController::tryGetTarPos() const {
+  const int key = keyFor(BattleData::tileNumber);
+  if (targets && key != -1) {
+    auto it = targets->find(key);
+    if (it != targets->end() && it->second.trans) return it->second.trans->transform.position();
+  }
+  // SEAM(BattlePanel): the world position of Battle::battlePanel->starPos, the score bar's star.
+  // Until the score bar is on screen the stars with no target row to go to fly to the bar itself.
+  return trans ? trans->transform.position() : Vec3{};
+}
+
+void TargetController::clearTitlenumDic() {
+  if (targets) targets->clear();
+  if (titlenumDic) titlenumDic->clear();
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <map>
+#include <optional>
+
+#include "battle/target_data.h"
+#include "platform/ref.h"
+#include "platform/vec.h"
+
+class SceneObject;
+
+// The level's targets: which picture each target stands for in this battle, one row per target
+// with its remaining count, the count as stars land, and the win when no target is left. It
+// also tells the stars where to fly. The battle builds one over its target bar; the end panel of
+// a lost level builds a display-only one over its own area to show what was still open.
+class TargetController {
+ public:
+  // The open targets by tile number, from the battle's start to its exit; none left: won.
+  static inline std::optional<std::map<int, TargetData>> targets;
+  // The tile number picked in this battle for each picture key (1 or more).
+  static inline std::optional<std::map<int, int>> titlenumDic;
+
+  // `isNew` at battle start: new maps, new pictures, the configured counts. Otherwise only the
+  // rows of the targets still open, with their remaining counts, and the maps stay as they are.
+  TargetController(bool isNew, SceneObject* tegetTf, SceneObject* ct);
+
+  Ref<SceneObject> trans;      // the target area
+  Ref<SceneObject> container;  // the rows, with the hidden row template "cell"
+
+  // Counts `tileCount` cleared tiles of number `cTileNum` (-1: nothing to count); the last
+  // target reached wins the level.
+  void checkTarget(int cTileNum, int tileCount);
+  // Where a star that sets off now flies: the row of the pending set's target, or the score bar.
+  Vec3 tryGetTarPos() const;
+  static void clearTitlenumDic();
+  SceneObject* GetContainer() const { return trans.get(); }
+
+ private:
+  // While an any-tile target is open every clear counts for it and for nothing else.
+  static int keyFor(int tileNumber);
+  static int pickNumber(int key);
+  void addRow(TargetData& data);
+  void winWhenResumed();
+};

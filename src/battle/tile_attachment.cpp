@@ -1,0 +1,22 @@
+#include "battle/tile_attachment.h"
+
+#include "data/data_cfg.h"
+#include "platform/component_fields.h"
+#include "platform/engine.h"
+#include "platform/skeletal_animation.h"
+#include "platform/tween.h"
+
+void TileAttachment::MoveToPosZero(SceneObject* pa) {
+  SceneObject& self = sceneObject();
+  // A glide still under way ends here: only the newest destination counts.
+  Tween::Kill(&self, false);
+  Ref<SceneObject> tile = pa;
+  Tween::Move(&self, pa->transform.position(), DataCfg::instance.const_tile.TagAnimTime)
+      .OnComplete([&self, tile] {
+        if (tile) self.SetParent(tile.get(), true);
+        else self.engine().Destroy(&self);
+      });
+}
+
+static const auto registered =
+    ComponentRegistry::Define<TileAttachment>("TileAttachment").field("jumpBall", &TileAttachment::jumpBall);
