@@ -79,6 +79,16 @@ void BattleScene::StartBattle(int level, int difficulty) {
   Step(4);
 }
 
+void BattleScene::StartBattle(int level, int difficulty, const std::function<void(cfbt_levelDifficulty&)>& tune) {
+  cfbt_levelDifficulty& record = DataCfg::instance.cfbt_levelDifficultyDic.at(difficulty);
+  const cfbt_levelDifficulty shipped = record;
+  tune(record);
+  Battle::Start(level, difficulty);
+  record = shipped;
+  ASSERT_NE(Battle::Instance, nullptr);
+  Step(4);
+}
+
 void BattleScene::RemoveTile(int column, int row) {
   TileController* tile = Cell(column, row).tile;
   ASSERT_NE(tile, nullptr);

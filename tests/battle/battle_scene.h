@@ -14,6 +14,7 @@
 #include "platform/memory_preference_store.h"
 
 class MapController;
+class cfbt_levelDifficulty;
 class TileContainer;
 class TileController;
 
@@ -34,6 +35,8 @@ class BattleScene : public testing::Test {
   // Starts a battle and runs a few frames, so that the first batch is laid out and its tile
   // block placed.
   void StartBattle(int level, int difficulty);
+  // The same with the difficulty record changed for this battle only (targets, attachments...).
+  void StartBattle(int level, int difficulty, const std::function<void(cfbt_levelDifficulty&)>& tune);
   // Clears the tile of a cell as a matched set does, up to the star's take-off.
   static void RemoveTile(int column, int row);
 
