@@ -64,6 +64,17 @@ TileController::TileController(const std::string& number, TileContainer* pa)
   img.transform.SetSizeWithCurrentAnchors(1, cell.y + imgOffset.y);
 
   physicController = std::make_unique<TilePhysicsController>(tile);
+  physicController->onArrived = [this] { settleTileAbove(); };
+}
+
+// A falling stack drops with its tiles touching all the way down, so the physics reports no new
+// touch between them when the lowest one stops: the stop is passed up the column instead, and
+// each tile above that is already within its own cell arrives with it.
+void TileController::settleTileAbove() {
+  const auto& cells = Battle::mapController->tileContainers;
+  int above = container->num - MapController::PER_ROW_COUNT;
+  if (above < 0 || above >= static_cast<int>(cells.size())) return;
+  if (TileController* upper = cells[above]->tile) upper->physicController->arriveIfWithinCell();
 }
 
 TileController::~TileController() = default;

@@ -62,4 +62,5 @@ class TileController {
 
  private:
   void placePicture(const Vec3& localTarget);
+  void settleTileAbove();
 };

@@ -99,8 +99,11 @@ void TilePhysicsController::Update() {
   oldPosY = y;
 }
 
-void TilePhysicsController::onCollision(const Collision&) {
-  if (!trans || !isFalling()) return;
-  // Within one unit above its cell's centre, or anywhere below it: it has arrived.
-  if (trans->transform.localPosition().y < 1.0f) setStatic();
+void TilePhysicsController::onCollision(const Collision&) { arriveIfWithinCell(); }
+
+bool TilePhysicsController::arriveIfWithinCell() {
+  if (!trans || !isFalling() || trans->transform.localPosition().y >= 1.0f) return false;
+  setStatic();
+  if (onArrived) onArrived();
+  return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "core/g_timer.h"
@@ -29,6 +30,8 @@ class TilePhysicsController {
   Ref<TileCollision> tileCollision;
   float oldPosY = -999;  // local y in the last watched frame
   float timer = 0;       // seconds since the fall began
+  // Called when a touch has stopped the tile in its cell.
+  std::function<void()> onArrived;
 
   // Drops the tile into its (new) cell; a tile already falling gets a fresh start and a second push.
   void startFall();
@@ -36,6 +39,9 @@ class TilePhysicsController {
   void setStatic();
   // The watch of a falling tile, once per frame of the battle's timer.
   void Update();
+  // What a touch does to a falling tile: within one unit above its cell's centre, or anywhere
+  // below it, it has arrived and is frozen there. True when it arrived.
+  bool arriveIfWithinCell();
 
   bool isFalling() const;
 

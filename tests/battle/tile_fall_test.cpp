@@ -39,18 +39,16 @@ TEST_F(BattleScene, OnlyTheUnbrokenStackAboveAGapMovesDown) {
 }
 
 TEST_F(BattleScene, AFallingTileDropsStraightAndSettlesExactlyInItsCell) {
-  struct Case {
-    const char* what;
-    int row;  // of the tile removed
-  };
-  for (const Case& c : {Case{"onto the tile below", 4}, Case{"into the bottom row, onto the tile block", 9}, Case{"r1", 1}, Case{"r2", 2}, Case{"r3", 3}, Case{"r5", 5}, Case{"r6", 6}, Case{"r7", 7}, Case{"r8", 8}}) {
-    SCOPED_TRACE(c.what);
+  // A gap in every row of the first batch: stacks of one to nine tiles fall onto the tile below,
+  // and from the last row onto the tile block.
+  for (int removedRow = 1; removedRow <= 9; ++removedRow) {
+    SCOPED_TRACE(testing::Message() << "tile removed in row " << removedRow);
     StartBattle(2, 2);
     Seconds(1);
-    RemoveTile(2, c.row);
+    RemoveTile(2, removedRow);
     std::vector<TileController*> falling;
     std::vector<float> columnX;
-    for (int row = c.row; row >= 1; --row) {
+    for (int row = removedRow; row >= 1; --row) {
       TileController* t = Cell(2, row).tile;
       ASSERT_TRUE(t->physicController->isFalling());
       falling.push_back(t);
@@ -70,7 +68,7 @@ TEST_F(BattleScene, AFallingTileDropsStraightAndSettlesExactlyInItsCell) {
     ASSERT_TRUE(StepUntil(settled, 120));
     EXPECT_TRUE(straight);
     // It stops on what lies below instead of sinking into it.
-    EXPECT_GT(deepest, -0.1f * Board().CELL_SIZE.y); printf("row %d deepest %f\n", c.row, deepest);
+    EXPECT_GT(deepest, -0.1f * Board().CELL_SIZE.y);
     for (TileController* t : falling) {
       EXPECT_EQ(t->trans->transform.localPosition(), Vec3(0, 0, 0));
       EXPECT_EQ(t->trans->GetComponent<RigidBody>()->effectiveType(), BodyType::Static);
