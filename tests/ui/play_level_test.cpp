@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "battle/battle.h"
+#include "battle/map_controller.h"
+#include "battle/tile_container.h"
+#include "battle/tile_controller.h"
+#include "battle/tile_physics_controller.h"
+#include "data/user_data.h"
+#include "data/user_data_helper.h"
+#include "platform/input_service.h"
+#include "platform/random.h"
+#include "platform/scene_object.h"
+#include "platform/text.h"
+#include "support/game_harness.h"
+
+namespace {
+
+// A player who looks at the board and taps three tiles of one picture at a time, the way a
+// finger does: through the input path, so a tile that is hidden or covered takes no tap.
+class Player {
+ public:
+  explicit Player(GameHarness& game) : game_(game) {}
+
+  // Taps a set of three standing tiles of one picture; false when the board offers none.
+  bool ClearOneSet() {
+    for (auto& [number, tiles] : StandingTilesByPicture()) {
+      if (tiles.size() < 3) continue;
+      int chosen = 0;
+      for (TileController* tile : tiles) {
+        if (!Tap(*tile)) continue;
+        if (++chosen == 3) return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::map<int, std::vector<TileController*>> StandingTilesByPicture() const {
+    std::map<int, std::vector<TileController*>> byPicture;
+    for (const auto& cell : Battle::mapController->tileContainers) {
+      TileController* tile = cell->tile;
+      if (!tile || !tile->trans || !tile->trans->activeInHierarchy() || tile->isTag) continue;
+      if (tile->physicController->isFalling() || untappable_.count(tile)) continue;
+      byPicture[tile->tileNumber].push_back(tile);
+    }
+    return byPicture;
+  }
+
+  bool Tap(TileController& tile) {
+    if (game_.engine.service<InputService>().TapObject(tile.imgTrans.get())) game_.Frames(2);
+    if (tile.isTag) return true;
+    untappable_.insert(&tile);  // below the board's edge or under something: not in view
+    return false;
+  }
+
+  GameHarness& game_;
+  std::set<TileController*> untappable_;
+};
+
+// The first level played from the start panel to its win with real taps: sets clear, stars fly
+// to the target bar and count, the last target wins, the player record moves on and the start
+// panel offers the next level.
+TEST(PlayLevelTest, TappingMatchingTilesWinsTheFirstLevel) {
+  GameHarness game({2026, 3, 2, 9, 30, 0, 0, 61}, GameHarness::Drawing::LastFrameOnly);
+  Random::Seed(20261223);
+  game.Start();
+  ASSERT_TRUE(game.Click("Canvas/LoginPanel/Card/Start"));
+  ASSERT_NE(Battle::Instance, nullptr);
+  game.Seconds(2);  // the rapid opening brings the rows into view
+
+  Player player(game);
+  int sets = 0;
+  while (Battle::Instance && !Battle::Instance->isPause && sets < 60) {
+    if (player.ClearOneSet()) ++sets;
+    game.Seconds(1);  // the stars land, the tiles above fall and settle
+  }
+  ASSERT_NE(Battle::Instance, nullptr);
+  ASSERT_TRUE(Battle::Instance->isPause) << "no win after " << sets << " sets";
+  EXPECT_TRUE(game.log->Contains("level 1 won"));
+  EXPECT_GT(sets, 0);
+  std::filesystem::path shot = std::filesystem::temp_directory_path() / "tilerise-won-level.png";
+  EXPECT_TRUE(game.Screenshot(shot.string()));
+
+  game.Seconds(2);
+  EXPECT_EQ(Battle::Instance, nullptr);
+  EXPECT_EQ(UserDataHelper::data()->levelNow, 2);
+  SceneObject* label = game.Find("Canvas/LoginPanel/Card/Level");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetComponent<Text>()->text, "Level 2");
+}
+
+}  // namespace
