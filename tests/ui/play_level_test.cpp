@@ -28,10 +28,12 @@ class Player {
 
   // Taps a set of three standing tiles of one picture; false when the board offers none.
   bool ClearOneSet() {
+    untappable_.clear();  // the board has moved since the last look
     for (auto& [number, tiles] : StandingTilesByPicture()) {
       if (tiles.size() < 3) continue;
       int chosen = 0;
       for (TileController* tile : tiles) {
+        if (Battle::Instance->isPause) return false;  // the level has ended meanwhile
         if (!Tap(*tile)) continue;
         if (++chosen == 3) return true;
       }
