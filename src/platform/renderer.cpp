@@ -194,6 +194,21 @@ void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, 
   if (state_->appliedClip == &own) ApplyClip(nullptr);
 }
 
+namespace {
+// Turned by a quarter or three quarters, whatever the scale.
+bool IsQuarterTurn(const Affine& m) {
+  constexpr float kFlat = 1e-4f;
+  return std::abs(m.a) <= kFlat * std::abs(m.b) && std::abs(m.d) <= kFlat * std::abs(m.c);
+}
+
+// SDL's software renderer copies a textured quad that stands upright on the screen as a plain
+// rectangle, which loses a picture's quarter turn. A shift of one corner by a hundredth of a
+// pixel, which no one can see, makes it draw the two triangles as they are.
+void BreakUprightQuad(std::vector<SDL_Vertex>& vertices) {
+  if (vertices.size() == 4) vertices[0].position.x += 0.01f;
+}
+}  // namespace
+
 void Renderer::DrawMeshes(const Affine& world, float alpha) {
   State& s = *state_;
   if (alpha <= 0) return;
@@ -216,6 +231,7 @@ void Renderer::DrawMeshes(const Affine& world, float alpha) {
                        {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a * alpha)},
                        {v.uv.x, 1 - v.uv.y}};
     }
+    if (texture && IsQuarterTurn(m)) BreakUprightQuad(s.vertices);
     SDL_RenderGeometry(s.target, texture, s.vertices.data(), int(s.vertices.size()), mesh.indices.data(),
                        int(mesh.indices.size()));
     ++s.stats.meshesDrawn;

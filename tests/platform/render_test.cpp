@@ -133,6 +133,31 @@ TEST_F(Render, ChildrenFollowScaleAndRotation) {
   EXPECT_EQ(ink.y1, 139);
 }
 
+// Quarter turns are where a renderer is most tempted to take a short cut for upright rectangles.
+TEST_F(Render, ASpriteTurnedAQuarterShowsItsPictureTurned) {
+  // Red on the left half, blue on the right: turned a quarter counter-clockwise, red is below.
+  auto sprite = Svg("<rect x='0' y='0' width='32' height='64' fill='#ff0000'/>"
+                    "<rect x='32' y='0' width='32' height='64' fill='#0000ff'/>",
+                    64, 64);
+  struct Case { float degrees; int redY, blueY; };
+  for (const Case& c : {Case{90, 70, 130}, Case{270, 130, 70}, Case{-90, 130, 70}}) {
+    SCOPED_TRACE(c.degrees);
+    SceneObject* box = Box(100, 100, 0, 0);
+    box->transform.localRotation = c.degrees;
+    SceneObject* pic = Box(-50, -50, 100, 100, box);
+    pic->AddComponent<Image>()->sprite = sprite;
+    Renderer::Pixels p = Draw();
+    EXPECT_TRUE(Near(p.at(100, c.redY), kRed));
+    EXPECT_TRUE(Near(p.at(100, c.blueY), kBlue));
+    Ink ink = InkOf(p);  // the turned square, give or take a pixel row at an edge
+    EXPECT_NEAR(ink.x0, 50, 1);
+    EXPECT_NEAR(ink.x1, 149, 1);
+    EXPECT_NEAR(ink.y0, 50, 1);
+    EXPECT_NEAR(ink.y1, 149, 1);
+    box->Destroy();
+  }
+}
+
 TEST_F(Render, CanvasPutsReferenceCornersOnWindowCorners) {
   // A 100 x 200 window is the reference shape at a scale of 100 / 720.
   app.reset();
