@@ -4,81 +4,34 @@
 // made under 2 ms.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include "battle/battle.h"
 #include "battle/level_generate.h"
 #include "battle/map_controller.h"
 #include "battle/tile_container.h"
 #include "battle/tile_controller.h"
-#include "core/e_event_name.h"
-#include "core/g_timer.h"
-#include "core/ggui.h"
-#include "data/data_cfg.h"
-#include "data/user_data_manager.h"
-#include "platform/canvas.h"
-#include "platform/canvas_scaler.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/memory_preference_store.h"
-#include "platform/physics_settings.h"
-#include "platform/physics_world.h"
-#include "platform/preference_store.h"
 #include "platform/random.h"
-#include "platform/resources.h"
 #include "support/allocation_counter.h"
+#include "support/headless_battle.h"
 
 namespace {
 
-constexpr float kFrame = 1.f / 60;
+constexpr float kFrame = HeadlessBattle::kFrame;
 // Level 3 plays difficulty 3: six columns of four pictures.
 constexpr int kLevel = 3;
 
-// The application object's share of a frame: the global timer, which runs the battle's.
-class GlobalTimerPump : public Component {
- protected:
-  void Update() override { GTimer::instance.Update(); }
-};
+// A fresh battle with a second batch below the first: a full board.
+void FillBoard(HeadlessBattle& bench) {
+  Battle::levelGenerate->createOneSceneTiles();
+  bench.Frames(10);
+  bench.boardStart = Battle::mapController->trans->transform.localPosition();
+}
 
-struct BattleBench {
-  MemoryPreferenceStore store;
-  Engine engine;
-  Vec3 boardStart;
+struct BattleBench : HeadlessBattle {
+  BattleBench() : HeadlessBattle(kLevel) { FillBoard(*this); }
 
-  BattleBench() {
-    Log::enabled = false;
-    PreferenceStore::SetCurrent(&store);
-    Resources::instance().SetRoot(TILERISE_SOURCE_ASSETS);
-    Random::Seed(7);
-    engine.ForceFixedDeltaTime(kFrame);
-    engine.service<PhysicsWorld>().Configure(PhysicsSettings::Load(Resources::instance().root() / "Settings/physics.json"));
-    DataCfg::instance.init();
-    UserDataManager::instance.Get({});
-    engine.CreateObject("GameManager")->AddComponent<GlobalTimerPump>();
-    SceneObject* canvas = engine.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<CanvasScaler>();
-    GGUI::canvas = canvas;
+  void RestartFilled() {
     Restart();
-  }
-
-  // A fresh battle past its rapid opening, with a second batch below the first: a full board.
-  void Restart() {
-    Battle::Start(kLevel, kLevel);
-    Frames(120);
-    Battle::levelGenerate->createOneSceneTiles();
-    Frames(10);
-    boardStart = Battle::mapController->trans->transform.localPosition();
-  }
-  ~BattleBench() {
-    if (Battle::Instance) Battle::eevent->Execute(EEventName::BT_EXIT, true);
-    engine.Frame(kFrame);
-    GGUI::canvas = nullptr;
-    PreferenceStore::SetCurrent(nullptr);
-  }
-
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Frame(kFrame);
+    FillBoard(*this);
   }
 
   // Takes the tile out of a cell in the middle of the board, so the column above drops a cell.
@@ -92,9 +45,6 @@ struct BattleBench {
     cell.removeTile();
     board.checkFall(num);
   }
-
-  // The board is put back where it stood, so that a long run never reaches the fail line.
-  void Rewind() { Battle::mapController->trans->transform.SetLocalPosition(boardStart); }
 };
 
 void BM_BattleFrameWithTilesFalling(benchmark::State& state) {
@@ -106,7 +56,7 @@ void BM_BattleFrameWithTilesFalling(benchmark::State& state) {
     if (frames % 20 == 0) bench.DropColumn(static_cast<int>(frames / 20 % MapController::PER_ROW_COUNT));
     if (frames % 600 == 599) {
       state.PauseTiming();
-      bench.Restart();
+      bench.RestartFilled();
       state.ResumeTiming();
     }
     long before = AllocationCount();

@@ -46,7 +46,7 @@ GameServices::GameServices(Application& app) : app_(app) {
   InstallAds();
   // The tiles' materials and the board's gravity; a broken file has been reported and plays on
   // the defaults.
-  app_.engine().service<PhysicsWorld>().Configure(PhysicsSettings::Load(Resources::instance().root() / "Settings/physics.json"));
+  app_.engine().service<PhysicsWorld>().Configure(PhysicsSettings::LoadShipped());
   // The tracker component gives the layer its key when the first scene starts.
   attribution_ = std::make_unique<EventLogAttribution>(DataDirectory::path());
   EventTracker::sdk = attribution_.get();

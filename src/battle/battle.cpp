@@ -111,6 +111,10 @@ void Battle::leaveToStartPanel() {
 
 void Battle::reStart() {
   eevent->Execute(EEventName::BT_EXIT, false);
+  StartNext();
+}
+
+void Battle::StartNext() {
   if (const UserData* data = UserDataHelper::data()) Start(data->levelNow, data->levelDifficulty);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/component_fields.h"
 #include "platform/log.h"
+#include "platform/resources.h"
 
 namespace {
 using nlohmann::json;
@@ -100,6 +101,8 @@ PhysicsSettings PhysicsSettings::FromText(std::string_view text, const std::stri
     return Fail(fileName + ": " + e.what(), error);
   }
 }
+
+PhysicsSettings PhysicsSettings::LoadShipped() { return Load(Resources::instance().root() / "Settings/physics.json"); }
 
 PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& file, std::string* error) {
   std::ifstream in(file, std::ios::binary);

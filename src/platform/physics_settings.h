@@ -27,6 +27,8 @@ struct PhysicsSettings {
   // Reads a settings file. A missing or broken file logs one error line that names the file
   // and the setting at fault and gives the defaults; `error` receives that line when given.
   static PhysicsSettings Load(const std::filesystem::path& file, std::string* error = nullptr);
+  // The game's own, "Settings/physics.json" under the resource root.
+  static PhysicsSettings LoadShipped();
   // The same from text already read; `fileName` is what the error line names.
   static PhysicsSettings FromText(std::string_view text, const std::string& fileName, std::string* error = nullptr);
 };

@@ -23,13 +23,9 @@ void LoginPanel::Start() {
 void LoginPanel::OnStart(const std::string&) {
   // Until the player record is in, the button only clicks.
   if (!LoginScene::instance || !LoginScene::instance->endLoadDataFlag) return;
-  const UserData* data = UserDataHelper::data();
-  if (!data) return;
   EventTracker::TrackEvent("LoginDaily_Times", "");
-  int level = data->levelNow;
-  int difficulty = data->levelDifficulty;
   sceneObject().Destroy();
-  Battle::Start(level, difficulty);
+  Battle::StartNext();
 }
 
 void LoginPanel::LoadNextScene() {

@@ -40,7 +40,7 @@ void BattleScene::SetUp() {
   Resources::instance().SetRoot(kAssets);
   Random::Seed(kSeed);
   engine.ForceFixedDeltaTime(kFrame);
-  engine.service<PhysicsWorld>().Configure(PhysicsSettings::Load(kAssets / "Settings/physics.json"));
+  engine.service<PhysicsWorld>().Configure(PhysicsSettings::LoadShipped());
 
   DataCfg::instance.init();
   UserDataManager::instance.Get({});

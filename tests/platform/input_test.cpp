@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "canvas_scene.h"
 #include "field_setter.h"
 #include "platform/button.h"
 #include "platform/component_fields.h"
@@ -29,26 +30,8 @@ class RoundGraphic : public Graphic {
   }
 };
 
-// A headless scene: a 720 x 1280 canvas with its origin at the window's bottom-left.
-class InputTest : public testing::Test {
+class InputTest : public CanvasScene {
  protected:
-  InputTest() {
-    engine.ForceFixedDeltaTime(1 / 60.f);
-    canvas = engine.CreateObject("Canvas");
-    canvas->transform.pivot = {0, 0};
-    canvas->transform.sizeDelta = {720, 1280};
-  }
-
-  // An object whose rect is `r`, measured from its parent's bottom-left corner.
-  SceneObject* Box(const std::string& name, Rect r, SceneObject* parent = nullptr) {
-    SceneObject* o = engine.CreateObject(name, parent ? parent : canvas);
-    o->transform.anchorMin = o->transform.anchorMax = {0, 0};
-    o->transform.pivot = {0, 0};
-    o->transform.sizeDelta = r.size();
-    o->transform.anchoredPosition = r.min();
-    return o;
-  }
-
   SceneObject* Panel(const std::string& name, Rect r, SceneObject* parent = nullptr) {
     SceneObject* o = Box(name, r, parent);
     o->AddComponent<Graphic>();
@@ -65,14 +48,9 @@ class InputTest : public testing::Test {
     return b;
   }
 
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine.Frame(1 / 60.f);
-  }
   void Send(PointerEvent::Kind kind, Vec2 at, int pointerId = 1) { input().Queue({kind, at, pointerId}); }
   InputService& input() { return engine.service<InputService>(); }
 
-  Engine engine;
-  SceneObject* canvas = nullptr;
   std::vector<std::string> clicks;
 };
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "canvas_scene.h"
 #include "field_setter.h"
 #include "platform/component_fields.h"
 #include "platform/content_size_fit.h"
@@ -30,25 +31,8 @@ Rect WorldRect(const SceneObject* o) {
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-class LayoutTest : public testing::Test {
+class LayoutTest : public CanvasScene {
  protected:
-  LayoutTest() {
-    engine.ForceFixedDeltaTime(1 / 60.f);
-    canvas = engine.CreateObject("Canvas");
-    canvas->transform.pivot = {0, 0};
-    canvas->transform.sizeDelta = {720, 1280};
-  }
-
-  // An object whose rect is `r`, measured from its parent's bottom-left corner.
-  SceneObject* Box(const std::string& name, Rect r, SceneObject* parent = nullptr) {
-    SceneObject* o = engine.CreateObject(name, parent ? parent : canvas);
-    o->transform.anchorMin = o->transform.anchorMax = {0, 0};
-    o->transform.pivot = {0, 0};
-    o->transform.sizeDelta = r.size();
-    o->transform.anchoredPosition = r.min();
-    return o;
-  }
-
   // A grid 720 wide and 600 high whose top-left corner is at (0, 1000).
   GridLayout* MakeGrid(int children) {
     gridObject = Box("grid", {0, 400, 720, 600});
@@ -59,12 +43,7 @@ class LayoutTest : public testing::Test {
   }
 
   SceneObject* Child(int i) const { return gridObject->child(i); }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine.Frame(1 / 60.f);
-  }
 
-  Engine engine;
-  SceneObject* canvas = nullptr;
   SceneObject* gridObject = nullptr;
 };
 

@@ -54,7 +54,7 @@ GameHarness::GameHarness(const DateTime& now, Drawing drawing)
   ads_ = ads.get();
   engine.service<AdSdkService>().Install(std::move(ads));
   engine.ForceFixedDeltaTime(kStep);
-  engine.service<PhysicsWorld>().Configure(PhysicsSettings::Load(Resources::instance().root() / "Settings/physics.json"));
+  engine.service<PhysicsWorld>().Configure(PhysicsSettings::LoadShipped());
 }
 
 GameHarness::~GameHarness() {
