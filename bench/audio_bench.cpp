@@ -10,10 +10,10 @@
 
 #include <unistd.h>
 
-#include "platform/audio_clip.h"
-#include "platform/audio_device.h"
-#include "platform/audio_source.h"
-#include "platform/engine.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_source.h"
+#include "platform/scene/engine.h"
 
 namespace {
 // Measured on the silent driver unless the caller picks another.

@@ -9,7 +9,7 @@
 #include "battle/map_controller.h"
 #include "battle/tile_container.h"
 #include "battle/tile_controller.h"
-#include "platform/random.h"
+#include "platform/base/random.h"
 #include "support/allocation_counter.h"
 #include "support/headless_battle.h"
 

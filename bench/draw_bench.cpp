@@ -6,15 +6,15 @@
 #include <cmath>
 #include <string>
 
-#include "platform/application.h"
+#include "platform/app/application.h"
 #include "support/allocation_counter.h"
-#include "platform/canvas.h"
-#include "platform/canvas_scaler.h"
-#include "platform/engine.h"
-#include "platform/image.h"
-#include "platform/renderer.h"
-#include "platform/sprite.h"
-#include "platform/text.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/image.h"
+#include "platform/ui/renderer.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/text.h"
 
 namespace {
 // Tile pictures of about the complexity of the game's: a badge, a star of n points, a face.

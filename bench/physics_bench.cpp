@@ -2,10 +2,10 @@
 // columns, as in play. Target: under 0.3 ms a step.
 #include <benchmark/benchmark.h>
 
-#include "platform/box_collider.h"
-#include "platform/engine.h"
-#include "platform/physics_world.h"
-#include "platform/rigid_body.h"
+#include "platform/physics/box_collider.h"
+#include "platform/scene/engine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 
 namespace {
 constexpr int kColumns = 20;

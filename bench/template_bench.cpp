@@ -10,13 +10,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/component_fields.h"
-#include "platform/engine.h"
-#include "platform/graphic.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/template.h"
-#include "platform/template_reader.h"
+#include "platform/scene/component_fields.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/graphic.h"
+#include "platform/system/log.h"
+#include "platform/resources/resources.h"
+#include "platform/resources/template.h"
+#include "platform/resources/template_reader.h"
 
 namespace fs = std::filesystem;
 

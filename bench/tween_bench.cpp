@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/fade_group.h"
-#include "platform/time.h"
-#include "platform/tween.h"
-#include "platform/tween_manager.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/fade_group.h"
+#include "platform/scene/time.h"
+#include "platform/animation/tween.h"
+#include "platform/animation/tween_manager.h"
 #include "support/allocation_counter.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-#include "platform/system_info.h"
+#include "platform/system/system_info.h"
 
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) {
   CLI::App app{"Tilerise: tap three tiles of one picture before the board reaches the top."};

@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "platform/app_options.h"
+#include "platform/app/app_options.h"
 
 // Parses the game's flags into `options`. Returns an exit code when the game should stop at once:
 // 0 after --help or --version, 2 after a bad flag (with the usage on standard error).

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/app_options.h"
+#include "platform/app/app_options.h"
 
 class Application;
 class EventLogAttribution;

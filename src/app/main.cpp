@@ -8,8 +8,8 @@
 
 #include "app/command_line.h"
 #include "app/game_services.h"
-#include "platform/application.h"
-#include "platform/scene_loader.h"
+#include "platform/app/application.h"
+#include "platform/resources/scene_loader.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "core/resource_manager.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
-#include "platform/audio_device.h"
-#include "platform/component_fields.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/audio/audio_device.h"
+#include "platform/scene/component_fields.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
 
 namespace {
 // Start-up loads the player's record before anything sounds; without one, nothing plays that the

@@ -4,9 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/audio_source.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/audio/audio_source.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
 
 class AudioClip;
 

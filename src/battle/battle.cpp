@@ -16,8 +16,8 @@
 #include "data/data_cfg.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
-#include "platform/engine.h"
-#include "platform/random.h"
+#include "platform/scene/engine.h"
+#include "platform/base/random.h"
 
 namespace {
 const char* const kRootTemplate = "Prefabs/Battle/BattleRoot";

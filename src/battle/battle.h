@@ -4,7 +4,7 @@
 
 #include "core/e_event.h"
 #include "core/g_timer.h"
-#include "platform/ref.h"
+#include "platform/scene/ref.h"
 
 class BattlePanel;
 class EffectController;

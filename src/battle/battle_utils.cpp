@@ -2,8 +2,8 @@
 
 #include "battle/battle_data.h"
 #include "core/gg_log.h"
-#include "platform/component_registry.h"
-#include "platform/image.h"
+#include "platform/scene/component_registry.h"
+#include "platform/ui/image.h"
 
 SceneObject* BattleUtils::GetSceneObject(const std::string& name, SceneObject* parent,
                                          std::optional<std::string> objName) {

@@ -5,7 +5,7 @@
 #include <typeindex>
 
 #include "core/resource_manager.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 class Image;
 class SceneObject;

@@ -5,10 +5,10 @@
 
 #include "battle/battle_utils.h"
 #include "core/object_custom_data_extend.h"
-#include "platform/fade_group.h"
-#include "platform/scene_object.h"
-#include "platform/skeletal_animation.h"
-#include "platform/tween.h"
+#include "platform/ui/fade_group.h"
+#include "platform/scene/scene_object.h"
+#include "platform/animation/skeletal_animation.h"
+#include "platform/animation/tween.h"
 
 namespace {
 const char* const kRootTemplate = "Prefabs/Battle/BattleRoot";

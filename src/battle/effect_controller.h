@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/ref.h"
-#include "platform/vec.h"
+#include "platform/scene/ref.h"
+#include "platform/base/vec.h"
 
 class FadeGroup;
 class SceneObject;

@@ -7,7 +7,7 @@
 #include "battle/battle_data.h"
 #include "battle/map_controller.h"
 #include "core/gg_log.h"
-#include "platform/random.h"
+#include "platform/base/random.h"
 
 namespace {
 constexpr int kRowsPerBatch = 10;

@@ -14,12 +14,12 @@
 #include "battle/tile_controller.h"
 #include "core/gg_log.h"
 #include "core/ggui.h"
-#include "platform/engine.h"
-#include "platform/grid_layout.h"
-#include "platform/random.h"
-#include "platform/screen.h"
-#include "platform/time.h"
-#include "platform/tween.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/grid_layout.h"
+#include "platform/base/random.h"
+#include "platform/scene/screen.h"
+#include "platform/scene/time.h"
+#include "platform/animation/tween.h"
 
 namespace {
 const char* const kRootTemplate = "Prefabs/Battle/BattleRoot";

@@ -5,8 +5,8 @@
 
 #include "battle/speed_status.h"
 #include "core/g_timer.h"
-#include "platform/ref.h"
-#include "platform/vec.h"
+#include "platform/scene/ref.h"
+#include "platform/base/vec.h"
 
 class GridLayout;
 class SceneObject;

@@ -9,9 +9,9 @@
 #include "battle/target_controller.h"
 #include "core/ggui.h"
 #include "core/object_custom_data_extend.h"
-#include "platform/engine.h"
-#include "platform/scene_object.h"
-#include "platform/tween.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+#include "platform/animation/tween.h"
 
 namespace {
 constexpr int kPoolStart = 3;

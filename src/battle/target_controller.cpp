@@ -9,11 +9,11 @@
 #include "battle/battle_utils.h"
 #include "core/gg_log.h"
 #include "data/cfbt_level_difficulty.h"
-#include "platform/engine.h"
-#include "platform/image.h"
-#include "platform/random.h"
-#include "platform/scene_object.h"
-#include "platform/text.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/image.h"
+#include "platform/base/random.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/text.h"
 
 namespace {
 const char* const kRowTemplate = "Prefabs/Battle/TargetCell";

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ref.h"
+#include "platform/scene/ref.h"
 
 class SceneObject;
 class Text;

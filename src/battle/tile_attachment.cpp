@@ -1,10 +1,10 @@
 #include "battle/tile_attachment.h"
 
 #include "data/data_cfg.h"
-#include "platform/component_fields.h"
-#include "platform/engine.h"
-#include "platform/skeletal_animation.h"
-#include "platform/tween.h"
+#include "platform/scene/component_fields.h"
+#include "platform/scene/engine.h"
+#include "platform/animation/skeletal_animation.h"
+#include "platform/animation/tween.h"
 
 void TileAttachment::MoveToPosZero(SceneObject* pa) {
   SceneObject& self = sceneObject();

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
 
 class SceneObject;
 class SkeletalAnimation;

@@ -1,6 +1,6 @@
 #include "battle/tile_collision.h"
 
-#include "platform/component_fields.h"
+#include "platform/scene/component_fields.h"
 
 void TileCollision::OnCollisionBegin(const Collision& collision) {
   if (collEnter2D) collEnter2D(collision);

@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "platform/collision_listener.h"
-#include "platform/component.h"
+#include "platform/physics/collision_listener.h"
+#include "platform/scene/component.h"
 
 // Sits on the root of the "Tile" template and passes the body's collision-begin reports on to
 // the tile's physics behaviour, which is a plain object and cannot hear them itself.

@@ -2,7 +2,7 @@
 
 #include "battle/battle_utils.h"
 #include "battle/tile_controller.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 TileContainer::TileContainer(const std::string& tileNumber, SceneObject* parent, int number)
     : pa(parent), num(number) {

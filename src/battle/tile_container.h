@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ref.h"
+#include "platform/scene/ref.h"
 
 class SceneObject;
 class TileController;

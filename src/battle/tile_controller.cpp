@@ -16,11 +16,11 @@
 #include "battle/tile_physics_controller.h"
 #include "core/ggui.h"
 #include "data/data_cfg.h"
-#include "platform/button.h"
-#include "platform/engine.h"
-#include "platform/image.h"
-#include "platform/physics_world.h"
-#include "platform/tween.h"
+#include "platform/ui/button.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/image.h"
+#include "platform/physics/physics_world.h"
+#include "platform/animation/tween.h"
 
 namespace {
 const char* const kTemplate = "Prefabs/Battle/Tile";

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ref.h"
-#include "platform/vec.h"
+#include "platform/scene/ref.h"
+#include "platform/base/vec.h"
 
 struct ClearedSet;
 class SceneObject;

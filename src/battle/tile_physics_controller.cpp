@@ -7,12 +7,12 @@
 #include "battle/map_controller.h"
 #include "battle/tile_collision.h"
 #include "data/data_cfg.h"
-#include "platform/box_collider.h"
-#include "platform/engine.h"
-#include "platform/physics_world.h"
-#include "platform/random.h"
-#include "platform/rigid_body.h"
-#include "platform/time.h"
+#include "platform/physics/box_collider.h"
+#include "platform/scene/engine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/base/random.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/time.h"
 
 namespace {
 const char* const kTemplate = "Prefabs/Battle/Tile";

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/attribution_settings.h"
-#include "platform/component_registry.h"
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "platform/sdk/attribution/attribution_settings.h"
+#include "platform/scene/component_registry.h"
+#include "platform/system/log.h"
+#include "platform/resources/resources.h"
 
 namespace {
 constexpr const char* kSettings = "Settings/attribution";

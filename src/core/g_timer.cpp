@@ -1,6 +1,6 @@
 #include "core/g_timer.h"
 
-#include "platform/time.h"
+#include "platform/scene/time.h"
 
 GTimer GTimer::instance;
 

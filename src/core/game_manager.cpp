@@ -6,9 +6,9 @@
 #include "data/data_cfg.h"
 #include "data/db_login.h"
 #include "data/user_data_manager.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
 
 void GameManager::Start() {
   if (!instance) {

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
 
 // The application object: one per run, kept across scene loads. It loads the player record and
 // the tuning tables before the loading scene starts, reports the daily logins, and pumps the

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/log.h"
+#include "platform/system/log.h"
 
 // The game's time-stamped log lines: "[hh:mm:ss] :" and the text, through the engine log. While
 // the engine log is off (start-up switches it off) nothing is formatted at all.

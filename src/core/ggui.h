@@ -3,8 +3,8 @@
 
 #include "core/callback.h"
 #include "core/ui_name.h"
-#include "platform/listener_list.h"
-#include "platform/ref.h"
+#include "platform/base/listener_list.h"
+#include "platform/scene/ref.h"
 
 class Button;
 class SceneObject;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/object.h"
+#include "platform/scene/object.h"
 
 void ObjectCustomDataExtend::SetCustomData(const Object* obj, std::any data) {
   if (!obj || !obj->isAlive()) return;

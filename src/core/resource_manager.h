@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/vec.h"
+#include "platform/base/vec.h"
 
 class AudioClip;
 class SceneObject;

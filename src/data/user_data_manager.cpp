@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 
 #include "core/gg_log.h"
-#include "platform/clock.h"
-#include "platform/log.h"
-#include "platform/preference_store.h"
+#include "platform/system/clock.h"
+#include "platform/system/log.h"
+#include "platform/system/preference_store.h"
 
 UserDataManager UserDataManager::instance;
 

@@ -2,9 +2,9 @@
 
 #include "battle/battle.h"
 #include "core/ggui.h"
-#include "platform/button.h"
-#include "platform/component_fields.h"
-#include "platform/scene_object.h"
+#include "platform/ui/button.h"
+#include "platform/scene/component_fields.h"
+#include "platform/scene/scene_object.h"
 
 void HomePanel::Start() {
   if (startBtn) GGUI::AddClickEvent(*startBtn, Callback<const std::string&>::Bind(this, &HomePanel::OnStart));

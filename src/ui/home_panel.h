@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
 
 class Button;
 

@@ -1,5 +1,5 @@
 #include "ui/home_scene.h"
 
-#include "platform/component_registry.h"
+#include "platform/scene/component_registry.h"
 
 static const auto registered = ComponentRegistry::Define<HomeScene>("HomeScene");

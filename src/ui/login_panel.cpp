@@ -5,12 +5,12 @@
 #include "core/ggui.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
-#include "platform/button.h"
-#include "platform/component_fields.h"
-#include "platform/scene_load_operation.h"
-#include "platform/scene_loader.h"
-#include "platform/scene_object.h"
-#include "platform/text.h"
+#include "platform/ui/button.h"
+#include "platform/scene/component_fields.h"
+#include "platform/resources/scene_load_operation.h"
+#include "platform/resources/scene_loader.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/text.h"
 #include "ui/login_scene.h"
 
 void LoginPanel::Start() {

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
 
 class Button;
 class SceneLoadOperation;

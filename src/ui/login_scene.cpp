@@ -2,7 +2,7 @@
 
 #include "audio/audio_manager.h"
 #include "core/ggui.h"
-#include "platform/component_fields.h"
+#include "platform/scene/component_fields.h"
 
 void LoginScene::Awake() {
   endLoadDataFlag = false;

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 // The loading scene: the one scene the game runs in. When it starts, the music begins and the
 // start panel opens; the application object has loaded the player record by then.

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "audio/audio_manager.h"
-#include "platform/audio_clip.h"
-#include "platform/audio_device.h"
-#include "platform/capture_log_sink.h"
-#include "platform/engine.h"
-#include "platform/fixed_clock.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/template.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_device.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/scene/engine.h"
+#include "platform/testing/fixed_clock.h"
+#include "platform/system/log.h"
+#include "platform/resources/resources.h"
+#include "platform/resources/template.h"
 #include "platform/test_asset_root.h"
 #include "player_switches.h"
 

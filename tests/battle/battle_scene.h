@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/capture_log_sink.h"
-#include "platform/engine.h"
-#include "platform/fixed_clock.h"
-#include "platform/memory_preference_store.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/scene/engine.h"
+#include "platform/testing/fixed_clock.h"
+#include "platform/system/memory_preference_store.h"
 
 class MapController;
 class cfbt_levelDifficulty;

@@ -11,7 +11,7 @@
 #include "data/data_cfg.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 namespace {
 int CountChildren(const SceneObject& parent, const std::string& name) {

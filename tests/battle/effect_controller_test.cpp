@@ -4,9 +4,9 @@
 #include "battle/effect_controller.h"
 #include "battle/map_controller.h"
 #include "battle_scene.h"
-#include "platform/fade_group.h"
-#include "platform/scene_object.h"
-#include "platform/skeletal_animation.h"
+#include "platform/ui/fade_group.h"
+#include "platform/scene/scene_object.h"
+#include "platform/animation/skeletal_animation.h"
 
 namespace {
 

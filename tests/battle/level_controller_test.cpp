@@ -12,8 +12,8 @@
 #include "battle/tile_controller.h"
 #include "battle_scene.h"
 #include "data/data_cfg.h"
-#include "platform/scene_object.h"
-#include "platform/skeletal_animation.h"
+#include "platform/scene/scene_object.h"
+#include "platform/animation/skeletal_animation.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "battle/tile_container.h"
 #include "battle/tile_controller.h"
 #include "battle_scene.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 namespace {
 // What the generator told the log about one drawn tile: its slot, its partners' slots, its picture.

@@ -9,9 +9,9 @@
 #include "battle/tile_container.h"
 #include "battle/tile_controller.h"
 #include "battle_scene.h"
-#include "platform/box_collider.h"
-#include "platform/grid_layout.h"
-#include "platform/scene_object.h"
+#include "platform/physics/box_collider.h"
+#include "platform/ui/grid_layout.h"
+#include "platform/scene/scene_object.h"
 
 TEST_F(BattleScene, CellsSpanTheRowWidthWithTheirSpacing) {
   struct Case {

@@ -12,7 +12,7 @@
 #include "battle_scene.h"
 #include "data/cfbt_level_difficulty.h"
 #include "core/g_timer.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 namespace {
 

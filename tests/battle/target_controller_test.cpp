@@ -18,10 +18,10 @@
 #include "data/data_cfg.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
-#include "platform/image.h"
-#include "platform/scene_object.h"
-#include "platform/sprite.h"
-#include "platform/text.h"
+#include "platform/ui/image.h"
+#include "platform/scene/scene_object.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/text.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "battle_scene.h"
 #include "data/cfbt_level_difficulty.h"
 #include "data/data_cfg.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "battle/tile_container.h"
 #include "battle/tile_controller.h"
 #include "data/data_cfg.h"
-#include "platform/image.h"
-#include "platform/input_service.h"
-#include "platform/scene_object.h"
-#include "platform/sprite.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_service.h"
+#include "platform/scene/scene_object.h"
+#include "platform/render/sprite.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "battle/tile_controller.h"
 #include "battle/tile_physics_controller.h"
 #include "battle_scene.h"
-#include "platform/rigid_body.h"
-#include "platform/scene_object.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/scene_object.h"
 
 TEST_F(BattleScene, OnlyTheUnbrokenStackAboveAGapMovesDown) {
   StartBattle(2, 2);

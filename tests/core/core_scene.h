@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/button.h"
-#include "platform/capture_log_sink.h"
-#include "platform/engine.h"
-#include "platform/fixed_clock.h"
-#include "platform/input_service.h"
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "platform/ui/button.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/scene/engine.h"
+#include "platform/testing/fixed_clock.h"
+#include "platform/ui/input_service.h"
+#include "platform/system/log.h"
+#include "platform/resources/resources.h"
 #include "platform/test_asset_root.h"
 
 class CoreScene : public testing::Test {

@@ -6,8 +6,8 @@
 
 #include "core/event_tracker.h"
 #include "core_scene.h"
-#include "platform/capture_attribution.h"
-#include "platform/template.h"
+#include "platform/testing/capture_attribution.h"
+#include "platform/resources/template.h"
 
 namespace {
 using Values = AttributionSdk::Values;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/g_timer.h"
-#include "platform/time.h"
+#include "platform/scene/time.h"
 
 namespace {
 

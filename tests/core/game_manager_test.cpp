@@ -4,9 +4,9 @@
 #include "data/data_cfg.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
-#include "platform/log.h"
-#include "platform/scene_loader.h"
-#include "platform/scene_object.h"
+#include "platform/system/log.h"
+#include "platform/resources/scene_loader.h"
+#include "platform/scene/scene_object.h"
 #include "support/game_harness.h"
 #include "ui/login_scene.h"
 

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "core/gg_log.h"
-#include "platform/capture_log_sink.h"
-#include "platform/fixed_clock.h"
-#include "platform/time.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/testing/fixed_clock.h"
+#include "platform/scene/time.h"
 
 namespace {
 class GGLogTest : public testing::Test {

@@ -7,8 +7,8 @@
 #include "audio/player_switches.h"
 #include "core/ggui.h"
 #include "core_scene.h"
-#include "platform/audio_device.h"
-#include "platform/graphic.h"
+#include "platform/audio/audio_device.h"
+#include "platform/ui/graphic.h"
 
 namespace {
 class GGUITest : public CoreScene {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/object_custom_data_extend.h"
-#include "platform/engine.h"
-#include "platform/fade_group.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/fade_group.h"
 
 namespace {
 class CustomDataTest : public testing::Test {

@@ -10,9 +10,9 @@
 
 #include "data/config_error.h"
 #include "data/data_cfg.h"
-#include "platform/capture_log_sink.h"
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/system/log.h"
+#include "platform/resources/resources.h"
 #include "platform/test_asset_root.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
 #include "data/user_data_manager.h"
-#include "platform/capture_log_sink.h"
-#include "platform/fixed_clock.h"
-#include "platform/log.h"
-#include "platform/memory_preference_store.h"
-#include "platform/time.h"
-#include "platform/engine.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/testing/fixed_clock.h"
+#include "platform/system/log.h"
+#include "platform/system/memory_preference_store.h"
+#include "platform/scene/time.h"
+#include "platform/scene/engine.h"
 #include "ui/login_scene.h"
 
 namespace {

@@ -12,14 +12,14 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/ad_sdk_service.h"
-#include "platform/ad_settings.h"
-#include "platform/capture_log_sink.h"
-#include "platform/engine.h"
-#include "platform/headless_ad_presenter.h"
-#include "platform/local_ad_network.h"
-#include "platform/log.h"
-#include "platform/scripted_ad_sdk.h"
+#include "platform/sdk/ads/ad_sdk_service.h"
+#include "platform/sdk/ads/ad_settings.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/scene/engine.h"
+#include "platform/testing/headless_ad_presenter.h"
+#include "platform/sdk/ads/local_ad_network.h"
+#include "platform/system/log.h"
+#include "platform/testing/scripted_ad_sdk.h"
 #include "scratch_directory.h"
 
 namespace {

@@ -8,11 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/attribution_settings.h"
-#include "platform/capture_attribution.h"
-#include "platform/capture_log_sink.h"
-#include "platform/event_log_attribution.h"
-#include "platform/log.h"
+#include "platform/sdk/attribution/attribution_settings.h"
+#include "platform/testing/capture_attribution.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/sdk/attribution/event_log_attribution.h"
+#include "platform/system/log.h"
 #include "scratch_directory.h"
 
 namespace {

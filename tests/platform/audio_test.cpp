@@ -13,13 +13,13 @@
 
 #include <unistd.h>
 
-#include "platform/audio_clip.h"
-#include "platform/audio_device.h"
-#include "platform/audio_journal.h"
-#include "platform/audio_source.h"
-#include "platform/capture_log_sink.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_journal.h"
+#include "platform/audio/audio_source.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
 
 namespace fs = std::filesystem;
 using Event = AudioJournal::Event;

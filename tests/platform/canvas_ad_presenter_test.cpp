@@ -9,18 +9,18 @@
 #include <fmt/format.h>
 
 #include "headless_window.h"
-#include "platform/ad_panel.h"
-#include "platform/ad_sdk_service.h"
-#include "platform/ad_settings.h"
-#include "platform/button.h"
-#include "platform/canvas.h"
-#include "platform/canvas_ad_presenter.h"
-#include "platform/canvas_scaler.h"
-#include "platform/engine.h"
-#include "platform/image.h"
-#include "platform/input_service.h"
-#include "platform/local_ad_network.h"
-#include "platform/text.h"
+#include "platform/sdk/ads/ad_panel.h"
+#include "platform/sdk/ads/ad_sdk_service.h"
+#include "platform/sdk/ads/ad_settings.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/sdk/ads/canvas_ad_presenter.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_service.h"
+#include "platform/sdk/ads/local_ad_network.h"
+#include "platform/ui/text.h"
 
 namespace {
 constexpr float kStep = 0.25f;  // exact in binary, so countdowns end on a known frame

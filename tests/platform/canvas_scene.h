@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/vec.h"
-#include "platform/scene_object.h"
+#include "platform/scene/engine.h"
+#include "platform/base/vec.h"
+#include "platform/scene/scene_object.h"
 
 class CanvasScene : public testing::Test {
  protected:

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/canvas.h"
-#include "platform/canvas_scaler.h"
-#include "platform/engine.h"
-#include "platform/screen.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/screen.h"
 
 namespace {
 class CanvasFit : public testing::Test {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/fixed_clock.h"
-#include "platform/system_clock.h"
+#include "platform/testing/fixed_clock.h"
+#include "platform/system/system_clock.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/time.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/time.h"
 
 namespace {
 

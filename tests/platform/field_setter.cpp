@@ -1,8 +1,8 @@
 #include "field_setter.h"
 
-#include "platform/component.h"
-#include "platform/component_fields.h"
-#include "platform/component_registry.h"
+#include "platform/scene/component.h"
+#include "platform/scene/component_fields.h"
+#include "platform/scene/component_registry.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/application.h"
-#include "platform/engine.h"
-#include "platform/renderer.h"
-#include "platform/sprite.h"
+#include "platform/app/application.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/renderer.h"
+#include "platform/render/sprite.h"
 
 class HeadlessWindow : public testing::Test {
  protected:

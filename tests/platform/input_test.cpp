@@ -8,15 +8,15 @@
 
 #include "canvas_scene.h"
 #include "field_setter.h"
-#include "platform/button.h"
-#include "platform/component_fields.h"
-#include "platform/engine.h"
-#include "platform/fade_group.h"
-#include "platform/graphic.h"
-#include "platform/input_service.h"
-#include "platform/rect_clip.h"
-#include "platform/selectable.h"
-#include "platform/toggle.h"
+#include "platform/ui/button.h"
+#include "platform/scene/component_fields.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/fade_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/input_service.h"
+#include "platform/ui/rect_clip.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/toggle.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "canvas_scene.h"
 #include "field_setter.h"
-#include "platform/component_fields.h"
-#include "platform/content_size_fit.h"
-#include "platform/engine.h"
-#include "platform/grid_layout.h"
+#include "platform/scene/component_fields.h"
+#include "platform/ui/content_size_fit.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/grid_layout.h"
 
 static void PrintTo(const Rect& r, std::ostream* os) {
   *os << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";

@@ -9,17 +9,17 @@
 #include <nlohmann/json.hpp>
 
 #include "field_setter.h"
-#include "platform/box_collider.h"
-#include "platform/capture_log_sink.h"
-#include "platform/collision.h"
-#include "platform/collision_listener.h"
-#include "platform/component_fields.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/physics_material.h"
-#include "platform/physics_settings.h"
-#include "platform/physics_world.h"
-#include "platform/rigid_body.h"
+#include "platform/physics/box_collider.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/collision_listener.h"
+#include "platform/scene/component_fields.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
+#include "platform/physics/physics_material.h"
+#include "platform/physics/physics_settings.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 
 namespace {
 constexpr float kFrame = 1.f / 60.f;

@@ -12,11 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/capture_log_sink.h"
-#include "platform/data_directory.h"
-#include "platform/file_preference_store.h"
-#include "platform/log.h"
-#include "platform/memory_preference_store.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/system/data_directory.h"
+#include "platform/system/file_preference_store.h"
+#include "platform/system/log.h"
+#include "platform/system/memory_preference_store.h"
 
 namespace fs = std::filesystem;
 

@@ -4,14 +4,14 @@
 #include <filesystem>
 
 #include "headless_window.h"
-#include "platform/canvas.h"
-#include "platform/canvas_scaler.h"
-#include "platform/fade_group.h"
-#include "platform/image.h"
-#include "platform/raw_image.h"
-#include "platform/rect_clip.h"
-#include "platform/screen.h"
-#include "platform/texture.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/fade_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/rect_clip.h"
+#include "platform/scene/screen.h"
+#include "platform/render/texture.h"
 
 namespace {
 constexpr Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1}, kBlack{0, 0, 0};

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/capture_log_sink.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/sprite.h"
-#include "platform/template.h"
-#include "platform/texture.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/system/log.h"
+#include "platform/resources/resources.h"
+#include "platform/render/sprite.h"
+#include "platform/resources/template.h"
+#include "platform/render/texture.h"
 #include "test_asset_root.h"
 
 namespace fs = std::filesystem;

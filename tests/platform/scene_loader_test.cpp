@@ -3,12 +3,12 @@
 
 #include <memory>
 
-#include "platform/capture_log_sink.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/scene_load_operation.h"
-#include "platform/scene_loader.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
+#include "platform/resources/resources.h"
+#include "platform/resources/scene_load_operation.h"
+#include "platform/resources/scene_loader.h"
 #include "platform/template_probe.h"
 #include "test_asset_root.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "platform/scene/engine.h"
 
 namespace {
 

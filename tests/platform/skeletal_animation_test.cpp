@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/capture_log_sink.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/skeletal_animation.h"
-#include "platform/skeletal_animation_service.h"
-#include "platform/skeleton_data.h"
-#include "platform/sprite.h"
-#include "platform/template.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
+#include "platform/resources/resources.h"
+#include "platform/animation/skeletal_animation.h"
+#include "platform/animation/skeletal_animation_service.h"
+#include "platform/resources/skeleton_data.h"
+#include "platform/render/sprite.h"
+#include "platform/resources/template.h"
 #include "test_asset_root.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/capture_log_sink.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/skeleton_data.h"
-#include "platform/sprite.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/system/log.h"
+#include "platform/resources/resources.h"
+#include "platform/resources/skeleton_data.h"
+#include "platform/render/sprite.h"
 #include "test_asset_root.h"
 
 namespace {

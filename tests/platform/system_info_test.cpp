@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/capture_log_sink.h"
-#include "platform/log.h"
-#include "platform/system_info.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/system/log.h"
+#include "platform/system/system_info.h"
 
 namespace {
 

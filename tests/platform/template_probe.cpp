@@ -1,6 +1,6 @@
 #include "platform/template_probe.h"
 
-#include "platform/component_fields.h"
+#include "platform/scene/component_fields.h"
 
 void TemplateProbe::Awake() {
   ++awakeCount;

@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/graphic.h"
-#include "platform/ref.h"
+#include "platform/scene/component.h"
+#include "platform/ui/graphic.h"
+#include "platform/scene/ref.h"
 
 class Sprite;
 class Template;

@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/capture_log_sink.h"
-#include "platform/engine.h"
-#include "platform/fade_group.h"
-#include "platform/graphic.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/sprite.h"
-#include "platform/template.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/fade_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/system/log.h"
+#include "platform/resources/resources.h"
+#include "platform/render/sprite.h"
+#include "platform/resources/template.h"
 #include "platform/template_probe.h"
 #include "test_asset_root.h"
 

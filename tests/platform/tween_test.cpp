@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/capture_log_sink.h"
-#include "platform/ease.h"
-#include "platform/engine.h"
-#include "platform/fade_group.h"
-#include "platform/log.h"
-#include "platform/tween.h"
-#include "platform/tween_manager.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/base/ease.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/fade_group.h"
+#include "platform/system/log.h"
+#include "platform/animation/tween.h"
+#include "platform/animation/tween_manager.h"
 
 namespace {
 

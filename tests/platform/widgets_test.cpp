@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "headless_window.h"
-#include "platform/component_registry.h"
-#include "platform/font_cache.h"
-#include "platform/image.h"
-#include "platform/raw_image.h"
-#include "platform/text.h"
-#include "platform/texture.h"
+#include "platform/scene/component_registry.h"
+#include "platform/render/font_cache.h"
+#include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/text.h"
+#include "platform/render/texture.h"
 
 namespace {
 constexpr Color kRed{1, 0, 0}, kBlue{0, 0, 1}, kBlack{0, 0, 0};

@@ -2,12 +2,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/capture_attribution.h"
-#include "platform/capture_log_sink.h"
-#include "platform/date_time.h"
-#include "platform/engine.h"
-#include "platform/fixed_clock.h"
-#include "platform/memory_preference_store.h"
+#include "platform/testing/capture_attribution.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/base/date_time.h"
+#include "platform/scene/engine.h"
+#include "platform/testing/fixed_clock.h"
+#include "platform/system/memory_preference_store.h"
 
 class Application;
 class ScriptedAdSdk;

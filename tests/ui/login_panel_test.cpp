@@ -7,8 +7,8 @@
 #include "battle/map_controller.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
-#include "platform/scene_object.h"
-#include "platform/text.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/text.h"
 #include "support/game_harness.h"
 #include "ui/login_scene.h"
 

@@ -1,0 +1,175 @@
+#include "platform/app/application.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
+#include "platform/ui/renderer.h"
+#include "platform/scene/screen.h"
+
+Application::Application(AppOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>()) {
+  if (options_.fixedDeltaTime > 0) engine_->ForceFixedDeltaTime(options_.fixedDeltaTime);
+}
+
+Application::~Application() {
+  // The scene's textures and fonts go first, while the renderer they belong to still exists.
+  engine_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+void Application::Fail(const std::string& line) {
+  // Start-up may have switched the log off; this line must be seen all the same.
+  if (Log::enabled) Log::Error(line);
+  else std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+bool Application::Open() {
+  if (isOpen()) return true;
+  if (options_.headless) {
+    // Without a display SDL would try Wayland and X11 and print its own errors.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    // Nor a sound card: sounds go to a silent device, so runs behave the same without one.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Touches arrive as touches; the copies SDL would make of them as mouse events are not wanted.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (!videoStarted_) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+      Fail(Log::Format("Tilerise: cannot start the video system: {0}", SDL_GetError()));
+      return false;
+    }
+    videoStarted_ = true;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  window_ = SDL_CreateWindow("Tilerise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
+                             options_.windowHeight, flags);
+  if (!window_) {
+    Fail(Log::Format("Tilerise: cannot open a {0} x {1} window: {2}", options_.windowWidth, options_.windowHeight,
+                     SDL_GetError()));
+    return false;
+  }
+  if (!options_.headless) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    Fail(Log::Format("Tilerise: cannot make a renderer for the window: {0}", SDL_GetError()));
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  }
+  UpdateScreenSize();
+  engine_->service<Renderer>().SetTarget(renderer_);
+  return true;
+}
+
+void Application::UpdateScreenSize() {
+  int w = 0, h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  else SDL_GetWindowSize(window_, &w, &h);
+  Screen::SetSize(w, h);
+}
+
+int Application::TouchPointer(std::int64_t finger, bool release) {
+  auto it = touches_.find(finger);
+  int id = 0;
+  if (it != touches_.end()) {
+    id = it->second;
+  } else {
+    // The lowest free number from 1, so a second finger is 2 while the first is down.
+    for (id = 1;; ++id) {
+      bool used = false;
+      for (const auto& [f, n] : touches_) used = used || n == id;
+      if (!used) break;
+    }
+    touches_[finger] = id;
+  }
+  if (release) touches_.erase(finger);
+  return id;
+}
+
+void Application::HandleEvent(const SDL_Event& e) {
+  auto send = [this](PointerEvent::Kind kind, Vec2 windowPoint, int id) {
+    if (onPointer) onPointer(PointerEvent{kind, {windowPoint.x, float(Screen::height) - windowPoint.y}, id});
+  };
+  switch (e.type) {
+    case SDL_QUIT:
+      quitRequested_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      send(e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+           {float(e.button.x), float(e.button.y)}, 0);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      send(PointerEvent::Kind::Move, {float(e.motion.x), float(e.motion.y)}, 0);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Touch positions come normalised to the window.
+      Vec2 at{e.tfinger.x * Screen::width, e.tfinger.y * Screen::height};
+      PointerEvent::Kind kind = e.type == SDL_FINGERDOWN   ? PointerEvent::Kind::Down
+                                : e.type == SDL_FINGERUP   ? PointerEvent::Kind::Up
+                                                           : PointerEvent::Kind::Move;
+      send(kind, at, TouchPointer(e.tfinger.fingerId, e.type == SDL_FINGERUP));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool Application::Step(float deltaSeconds) {
+  SDL_Event e;
+  if (videoStarted_)
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+  engine_->Frame(deltaSeconds);
+  return !quitRequested_;
+}
+
+void Application::Present() {
+  if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+void Application::ShowFatalError(const std::string& line) {
+  if (options_.headless || !window_) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tilerise cannot go on", line.c_str(), window_);
+}
+
+void Application::SetDrawing(bool on) { engine_->service<Renderer>().SetTarget(on ? renderer_ : nullptr); }
+
+bool Application::SaveScreenshot(const std::string& file) {
+  Renderer* renderer = engine_->findService<Renderer>();
+  return renderer && renderer->SavePng(file);
+}
+
+int Application::Run() {
+  if (!Open()) return 1;
+  Uint64 frequency = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  float delta = 1.f / 60;  // the first frame has no previous one to measure from
+  int exitCode = 0;
+  for (int frame = 1; !quitRequested_; ++frame) {
+    bool running = Step(delta);
+    bool lastFrame = !running || (options_.frames > 0 && frame >= options_.frames);
+    if (lastFrame && !options_.screenshotFile.empty() && !SaveScreenshot(options_.screenshotFile)) exitCode = 1;
+    Present();
+    if (lastFrame) break;
+    Uint64 now = SDL_GetPerformanceCounter();
+    delta = float(double(now - last) / double(frequency));
+    last = now;
+  }
+  return exitCode;
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/app/app_options.h"
+#include "platform/ui/pointer_event.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+class Engine;
+class Renderer;
+
+// The program around the engine: the window, the renderer and the frame loop. It owns the
+// engine, so that everything the scene made for the window is gone before the window is.
+// Headless, the window is never shown, no display is needed (the dummy video driver is chosen
+// when none is set) and drawing is done in software, so that runs give the same pixels on
+// every machine.
+class Application {
+ public:
+  explicit Application(AppOptions options);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Starts the video system and opens the window and its renderer. False, after one line
+  // saying why, when that is impossible. Safe to call again once open.
+  bool Open();
+  bool isOpen() const { return renderer_ != nullptr; }
+
+  Engine& engine() { return *engine_; }
+  const AppOptions& options() const { return options_; }
+
+  // Mouse and touch contacts, in world units, as the events arrive (before the frame's input
+  // stage). The input system is connected here.
+  std::function<void(const PointerEvent&)> onPointer;
+
+  // Opens the window if needed, then runs frames until it is closed or the given number of frames
+  // has run, writing the screenshot of the last frame when one was asked for. The exit code:
+  // 0, or 1 when the window could not be opened or the screenshot not written.
+  int Run();
+  // Handles the pending window and input events, then runs one engine frame of `deltaSeconds`
+  // (the fixed step when one is forced). False once a quit was asked for.
+  bool Step(float deltaSeconds);
+  // Shows the frame just drawn.
+  void Present();
+  // Writes the frame just drawn (before it is presented) to a PNG file.
+  bool SaveScreenshot(const std::string& file);
+  // Frames are drawn while this is on (the default once open). A long headless run that only
+  // wants its last frame switches it off until then; switching it on again draws afresh.
+  void SetDrawing(bool on);
+  // Tells the player about an error that stops the game: a message box when there is a window
+  // on screen, else nothing (the caller has written the line to standard error).
+  void ShowFatalError(const std::string& line);
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  void HandleEvent(const SDL_Event& event);
+  void UpdateScreenSize();
+  int TouchPointer(std::int64_t finger, bool release);
+  void Fail(const std::string& line);
+
+  AppOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool videoStarted_ = false;
+  bool quitRequested_ = false;
+  std::unordered_map<std::int64_t, int> touches_;
+  std::unique_ptr<Engine> engine_;
+};

@@ -1,0 +1,165 @@
+#include "platform/audio/audio_device.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/system/log.h"
+
+namespace {
+// Phones mix at 44.1 or 48 kHz; asking for a fixed format (no allowed changes) lets SDL convert,
+// so a clip decoded once stays valid across a close and re-open.
+constexpr int kFrequency = 44100;
+constexpr int kStereo = 2;
+// About 23 ms of latency: short enough that a tap's click feels immediate.
+constexpr int kBufferFrames = 1024;
+
+int MixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
+}  // namespace
+
+AudioDevice& AudioDevice::instance() {
+  static AudioDevice device;
+  return device;
+}
+
+AudioDevice::~AudioDevice() { Close(); }
+
+void AudioDevice::PlayOneShot(const std::shared_ptr<AudioClip>& clip, Vec3, float volume) {
+  instance().Play(clip, AudioJournal::Kind::OneShot, volume);
+}
+
+bool AudioDevice::Open() {
+  if (state_ != State::Closed) return state_ == State::Open;
+  initedSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (initedSubsystem_ && OpenMixer()) return true;
+  Log::Info(Log::Format("Audio: no sound device ({0}); playing silently", SDL_GetError()));
+  OpenDummy(initedSubsystem_);
+  if (initedSubsystem_ && OpenMixer()) return true;
+  Log::Info(Log::Format("Audio: the silent output failed too ({0}); sounds are skipped", SDL_GetError()));
+  if (initedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  initedSubsystem_ = false;
+  driver_ = "none";
+  state_ = State::Unavailable;
+  return false;
+}
+
+void AudioDevice::OpenDummy(bool subsystemUp) {
+  if (subsystemUp) {
+    // The subsystem may be shared with other code; swapping its driver keeps the count right.
+    if (SDL_AudioInit("dummy") != 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      initedSubsystem_ = false;
+    }
+    return;
+  }
+  // No driver would start (the one named in the environment, or any found): name dummy for this init.
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  initedSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+}
+
+bool AudioDevice::OpenMixer() {
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kStereo, kBufferFrames, nullptr, 0) != 0) {
+    Mix_Quit();
+    return false;
+  }
+  channels_.assign(Mix_AllocateChannels(initialChannels), Channel{});
+  cursor_ = 0;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  driver_ = driver ? driver : "";
+  state_ = State::Open;
+  return true;
+}
+
+void AudioDevice::Close() {
+  if (state_ == State::Open) {
+    Mix_HaltChannel(-1);
+    channels_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+  }
+  if (initedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  initedSubsystem_ = false;
+  driver_.clear();
+  state_ = State::Closed;
+}
+
+int AudioDevice::playingCount() const { return isOpen() ? Mix_Playing(-1) : 0; }
+
+AudioDevice::Voice AudioDevice::Play(const std::shared_ptr<AudioClip>& clip, AudioJournal::Kind kind, float volume) {
+  if (!clip) return {};
+  volume = std::clamp(volume, 0.f, 1.f);
+  // Choosing the channel may cut an older sound: its stop goes in the journal first.
+  int channel = Open() && clip->chunk_ ? FreeChannel(kind) : -1;
+  journal_.Record(AudioJournal::Event::Started, kind, clip->name(), volume);
+  if (channel < 0) return {};
+  Mix_Volume(channel, MixVolume(volume));
+  if (Mix_PlayChannel(channel, clip->chunk_, kind == AudioJournal::Kind::Loop ? -1 : 0) < 0) return {};
+  Channel& c = channels_[channel];
+  c.id = ++lastId_;
+  c.clip = clip;
+  c.kind = kind;
+  c.volume = volume;
+  return {c.id, channel};
+}
+
+int AudioDevice::FreeChannel(AudioJournal::Kind kind) {
+  // Start the search after the last channel handed out: the ones before it are likely busy.
+  int count = channelCount();
+  for (int i = 0; i < count; ++i) {
+    int channel = (cursor_ + i) % count;
+    if (!Mix_Playing(channel)) {
+      cursor_ = (channel + 1) % count;
+      return channel;
+    }
+  }
+  if (count < maximumChannels) {
+    int grown = std::min(count * 2, maximumChannels);
+    if (Mix_AllocateChannels(grown) == grown) {
+      channels_.resize(grown);
+      cursor_ = count + 1;
+      return count;
+    }
+  }
+  int oldest = -1;
+  for (int channel = 0; channel < count; ++channel) {
+    if (kind == AudioJournal::Kind::OneShot && channels_[channel].kind != AudioJournal::Kind::OneShot) continue;
+    if (oldest < 0 || channels_[channel].id < channels_[oldest].id) oldest = channel;
+  }
+  if (oldest >= 0) Halt(oldest);
+  return oldest;
+}
+
+void AudioDevice::Halt(int channel) {
+  Channel& c = channels_[channel];
+  if (c.clip && Mix_Playing(channel)) journal_.Record(AudioJournal::Event::Stopped, c.kind, c.clip->name(), c.volume);
+  Mix_HaltChannel(channel);
+  c = Channel{};
+}
+
+bool AudioDevice::IsPlaying(Voice voice) const {
+  return isOpen() && voice.channel >= 0 && voice.channel < channelCount() && channels_[voice.channel].id == voice.id &&
+         Mix_Playing(voice.channel);
+}
+
+void AudioDevice::SetVolume(Voice voice, float volume) {
+  if (!IsPlaying(voice)) return;
+  channels_[voice.channel].volume = std::clamp(volume, 0.f, 1.f);
+  Mix_Volume(voice.channel, MixVolume(volume));
+}
+
+float AudioDevice::volume(Voice voice) const {
+  return IsPlaying(voice) ? float(Mix_Volume(voice.channel, -1)) / MIX_MAX_VOLUME : 0.f;
+}
+
+void AudioDevice::Stop(Voice voice) {
+  if (IsPlaying(voice)) Halt(voice.channel);
+}
+
+void AudioDevice::StopAll() {
+  for (int channel = 0; channel < channelCount(); ++channel)
+    if (Mix_Playing(channel)) Halt(channel);
+}

@@ -1,0 +1,84 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_journal.h"
+#include "platform/base/vec.h"
+
+class AudioClip;
+
+// The one sound output of the process, shared by every engine (the mixer underneath is global,
+// and clips are decoded into its format before any engine needs to exist). It opens on first
+// use: when the machine has no sound device it re-opens on SDL's dummy driver and the game goes
+// on silently, and should even that fail, every call still works and plays nothing.
+// Mixing channels start at `initialChannels` and double up to `maximumChannels`; past that a
+// new one-shot takes the channel of the oldest one-shot, and a source the oldest sound of all,
+// so a tile pop never cuts the music.
+class AudioDevice {
+ public:
+  // A sound started on a channel, as an audio source keeps it.
+  struct Voice {
+    std::uint64_t id = 0;
+    int channel = -1;
+  };
+
+  static constexpr int initialChannels = 16;
+  static constexpr int maximumChannels = 64;
+
+  static AudioDevice& instance();
+
+  // Plays `clip` once at `volume` (0..1). The point is where the sound happens in the world; it
+  // does not pan: on a phone's speaker panning across a portrait screen is barely heard, and in
+  // headphones tile sounds jumping from ear to ear tire the player.
+  static void PlayOneShot(const std::shared_ptr<AudioClip>& clip, Vec3 point, float volume = 1);
+
+  // Opens the output if it is not open yet; false when there is none at all (not even dummy).
+  bool Open();
+  // Stops everything and lets the device go; the next use opens it again.
+  void Close();
+  bool isOpen() const { return state_ == State::Open; }
+  // The SDL audio driver in use ("dummy" when silent), empty before opening.
+  const std::string& driverName() const { return driver_; }
+  int channelCount() const { return static_cast<int>(channels_.size()); }
+  // Channels sounding now, counted from the mixer.
+  int playingCount() const;
+
+  // For audio sources: starts a sound, and follows, adjusts or stops it later. A voice that has
+  // ended or whose channel was taken reads as not playing, and stopping it does nothing.
+  Voice Play(const std::shared_ptr<AudioClip>& clip, AudioJournal::Kind kind, float volume);
+  bool IsPlaying(Voice voice) const;
+  void SetVolume(Voice voice, float volume);
+  // The volume the mixer plays the voice at, 0 when it is not playing.
+  float volume(Voice voice) const;
+  void Stop(Voice voice);
+  void StopAll();
+
+  AudioJournal& journal() { return journal_; }
+
+ private:
+  enum class State { Closed, Open, Unavailable };
+  // What a channel was last given; it is free again once the mixer has finished it.
+  struct Channel {
+    std::uint64_t id = 0;
+    std::shared_ptr<AudioClip> clip;
+    AudioJournal::Kind kind = AudioJournal::Kind::OneShot;
+    float volume = 0;
+  };
+
+  AudioDevice() = default;
+  ~AudioDevice();
+  bool OpenMixer();
+  void OpenDummy(bool subsystemUp);
+  int FreeChannel(AudioJournal::Kind kind);
+  void Halt(int channel);
+
+  std::vector<Channel> channels_;
+  AudioJournal journal_;
+  std::string driver_;
+  std::uint64_t lastId_ = 0;
+  int cursor_ = 0;
+  State state_ = State::Closed;
+  bool initedSubsystem_ = false;
+};

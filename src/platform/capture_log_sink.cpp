@@ -1,7 +1,0 @@
-#include "platform/capture_log_sink.h"
-
-bool CaptureLogSink::Contains(std::string_view text) const {
-  for (const Line& l : lines)
-    if (l.text.find(text) != std::string::npos) return true;
-  return false;
-}

@@ -1,6 +1,0 @@
-#pragma once
-#include "platform/component.h"
-
-// Clips the drawing of everything below its object to the object's rectangle; pointer hits
-// outside the rectangle do not reach what it clips.
-class RectClip : public Component {};

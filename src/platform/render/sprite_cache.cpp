@@ -1,0 +1,119 @@
+#include "platform/render/sprite_cache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/system/log.h"
+#include "platform/render/sprite.h"
+
+namespace {
+constexpr int kMaxRaster = 4096;
+// Frames a new size must hold before it gets a raster of its own.
+constexpr int kSettleFrames = 3;
+}  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SpriteCache::~SpriteCache() { Clear(); }
+
+void SpriteCache::Clear() {
+  for (auto& [id, entry] : entries_)
+    for (Raster& r : entry.rasters) SDL_DestroyTexture(r.texture);
+  entries_.clear();
+}
+
+std::size_t SpriteCache::textureCount() const {
+  std::size_t n = 0;
+  for (const auto& [id, entry] : entries_) n += entry.rasters.size();
+  return n;
+}
+
+SDL_Texture* SpriteCache::Make(const Sprite& sprite, int size) {
+  const auto& bytes = sprite.bytes();
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  SDL_Surface* surface = nullptr;
+  if (sprite.format() == Sprite::Format::Png) {
+    surface = IMG_LoadPNG_RW(rw);
+  } else {
+    Vec2 natural = sprite.naturalSize();
+    float k = size / std::max(natural.x, natural.y);
+    surface = IMG_LoadSizedSVG_RW(rw, std::max(1, int(std::lround(natural.x * k))),
+                                  std::max(1, int(std::lround(natural.y * k))));
+  }
+  SDL_RWclose(rw);
+  if (!surface) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  ++rasterCount_;
+  return texture;
+}
+
+bool SpriteCache::Settled(Entry& e, int size, int frame) {
+  for (Pending& p : e.pending) {
+    if (p.size != size) continue;
+    if (frame - p.last > 1) p.since = frame;
+    p.last = frame;
+    return frame - p.since >= kSettleFrames;
+  }
+  e.pending.push_back({size, frame, frame});
+  return false;
+}
+
+SDL_Texture* SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
+  Entry& e = entries_[sprite.textureId()];
+  if (e.failed) return nullptr;
+  int size = 0;
+  if (sprite.format() == Sprite::Format::Svg) {
+    Vec2 natural = sprite.naturalSize();
+    float scale = std::max(pixels.x / natural.x, pixels.y / natural.y);
+    size = std::clamp(int(std::ceil(std::max(natural.x, natural.y) * scale - 0.01f)), 1, kMaxRaster);
+  }
+  Raster* nearest = nullptr;
+  float nearestDistance = 1;  // |log2 ratio|: at most a factor of two
+  for (Raster& r : e.rasters) {
+    if (r.size == size) {
+      r.lastUsed = frame;
+      return r.texture;
+    }
+    float distance = std::abs(std::log2(float(r.size) / size));
+    // A larger raster shrinks better than a smaller one grows.
+    if (r.size < size) distance *= 1.5f;
+    if (distance <= nearestDistance) {
+      nearest = &r;
+      nearestDistance = distance;
+    }
+  }
+  if (nearest && !Settled(e, size, frame)) {
+    nearest->lastUsed = frame;
+    return nearest->texture;
+  }
+  SDL_Texture* texture = Make(sprite, size);
+  if (!texture) {
+    Log::Error(Log::Format("Sprite {0}: cannot decode its picture: {1}", sprite.name(), SDL_GetError()));
+    e.failed = true;
+    return nullptr;
+  }
+  std::erase_if(e.pending, [size](const Pending& p) { return p.size == size; });
+  e.rasters.push_back({size, texture, frame});
+  return texture;
+}
+
+void SpriteCache::Evict(int frame, int keepFrames) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    Entry& e = it->second;
+    std::erase_if(e.rasters, [&](const Raster& r) {
+      bool stale = frame - r.lastUsed > keepFrames;
+      if (stale) SDL_DestroyTexture(r.texture);
+      return stale;
+    });
+    std::erase_if(e.pending, [&](const Pending& p) { return frame - p.last > 1; });
+    if (e.rasters.empty() && e.pending.empty() && !e.failed) it = entries_.erase(it);
+    else ++it;
+  }
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/scene/object.h"
+
+class SceneObject;
+class RectTransform;
+struct ComponentType;
+
+// Behaviour attached to a scene object. The engine calls Awake when the component first exists
+// on an active object, OnEnable/OnDisable as it becomes active and enabled or stops being so,
+// Start before its first Update, Update once a frame, and OnDestroy when it is destroyed.
+// Constructors must stay free of side effects: templates check field types on a spare instance.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  SceneObject& sceneObject() const { return *owner_; }
+  RectTransform& transform() const;
+  const std::string& objectName() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Calls the operation registered under `operation` for this type after `delay` seconds of
+  // game time; unknown names log an error. IsInvoking tells whether one is pending.
+  void Invoke(std::string_view operation, float delay);
+  bool IsInvoking(std::string_view operation) const;
+  void CancelInvoke(std::string_view operation);
+
+  template <class T>
+  T* GetComponent() const;
+
+  // The registered type of this component, or null for an unregistered code-only type.
+  const ComponentType* type() const;
+  int executionOrder() const { return executionOrder_; }
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Engine;
+  friend class SceneObject;
+  SceneObject* owner_ = nullptr;
+  int executionOrder_ = 0;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool queuedForStart_ = false;
+  bool onEnableCalled_ = false;
+  bool ending_ = false;
+};
+
+// Components are always used with their objects; the template above is defined there.
+#include "platform/scene/scene_object.h"

@@ -1,0 +1,62 @@
+#pragma once
+#include <array>
+
+#include "platform/base/affine.h"
+#include "platform/base/vec.h"
+
+class SceneObject;
+
+// Placement of a scene object. Every transform is a rect transform: anchors in the parent's
+// rectangle, a pivot, a size delta and an anchored position, plus local scale and a rotation
+// about z. World values are computed from the parent chain on demand, so the fields may be
+// set directly.
+class RectTransform {
+ public:
+  explicit RectTransform(SceneObject& owner) : owner_(owner) {}
+  RectTransform(const RectTransform&) = delete;
+  RectTransform& operator=(const RectTransform&) = delete;
+
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 sizeDelta{100, 100};
+  // The pivot's offset from the anchors' reference point, in the parent's local units.
+  Vec2 anchoredPosition{0, 0};
+  float localZ = 0;
+  Vec3 localScale = Vec3::one();
+  float localRotation = 0;  // degrees about z, counter-clockwise
+
+  SceneObject& owner() const { return owner_; }
+
+  // The rectangle's size: the parent's size spanned by the anchors plus the size delta.
+  Vec2 size() const;
+  // The rectangle in local units, relative to the pivot.
+  Rect rect() const;
+  Vec3 localPosition() const;
+  void SetLocalPosition(Vec3 p);
+
+  Affine localMatrix() const;
+  Affine worldMatrix() const;
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  // The product of the scales up the chain (exact while no ancestor is rotated).
+  Vec3 lossyScale() const;
+  // World rotation about z in degrees.
+  float rotation() const;
+
+  Vec2 TransformPoint(Vec2 local) const { return worldMatrix().Apply(local); }
+  Vec2 InverseTransformPoint(Vec2 world) const { return worldMatrix().Inverse().Apply(world); }
+  // Bottom-left, top-left, top-right, bottom-right, in world units.
+  std::array<Vec2, 4> GetWorldCorners() const;
+  bool ContainsWorldPoint(Vec2 world) const;
+  // Changes the size delta so that the rectangle gets this size along x (0) or y (1).
+  void SetSizeWithCurrentAnchors(int axis, float size);
+
+  // Sets the local values so that the world position, rotation and scale become these.
+  void SetWorldPlacement(Vec3 position, float rotation, Vec3 lossyScale);
+  Vec2 anchorReference() const;
+  Vec2 parentSize() const;
+
+ private:
+  SceneObject& owner_;
+};

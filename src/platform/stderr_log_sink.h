@@ -1,7 +1,0 @@
-#pragma once
-#include "platform/log_sink.h"
-
-class StderrLogSink : public LogSink {
- public:
-  void Write(LogLevel level, std::string_view line) override;
-};

@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/scene/component.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/base/vec.h"
+
+// A component that draws: it builds its own meshes in its object's local units and can be the
+// target of a pointer raycast. The renderer multiplies its colour by the fade-group alpha above.
+class Graphic : public Component {
+ public:
+  Color color = Color::white();
+  bool raycastTarget = true;
+
+  // Default: one flat rectangle over the object's rect in `color`.
+  virtual void BuildMeshes(MeshBuilder& out) const;
+  // A further filter for pointer hits inside the rectangle; a hole lets clicks through.
+  virtual bool IsRaycastLocationValid(Vec2 worldPoint) const;
+  // Marks the mesh for a rebuild by graphics that cache it between frames.
+  void SetVerticesDirty() { verticesDirty_ = true; }
+  bool verticesDirty() const { return verticesDirty_; }
+  void ClearVerticesDirty() { verticesDirty_ = false; }
+
+ private:
+  bool verticesDirty_ = true;
+};

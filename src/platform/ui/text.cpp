@@ -1,0 +1,137 @@
+#include "platform/ui/text.h"
+
+#include <cmath>
+
+#include "platform/scene/component_fields.h"
+#include "platform/scene/engine.h"
+#include "platform/render/text_bitmap.h"
+#include "platform/render/text_cache.h"
+#include "platform/scene/time.h"
+
+namespace {
+// Frames a new scale must hold before the text is rendered again at it.
+constexpr int kSettleFrames = 3;
+}  // namespace
+
+// What the held bitmap was made from, and the scale change waiting to settle.
+struct Text::Drawn {
+  std::shared_ptr<const TextBitmap> bitmap;
+  std::string text, font;
+  int fontSize = 0, pixelSize = 0;
+  float wrapWidth = 0, lineSpacing = 0;
+  int column = 0;
+  int pendingSize = 0, pendingSince = 0, pendingLast = 0;
+
+  bool SameContent(const Text& t, float wrap) const {
+    return bitmap && text == t.text && font == t.font && fontSize == t.fontSize && wrapWidth == wrap &&
+           lineSpacing == t.lineSpacing && column == int(t.alignment) % 3;
+  }
+  bool Settled(int size) {
+    int frame = Time::frameCount;
+    if (pendingSize != size || frame - pendingLast > 1) {
+      pendingSize = size;
+      pendingSince = frame;
+    }
+    pendingLast = frame;
+    return frame - pendingSince >= kSettleFrames;
+  }
+};
+
+Text::Text() = default;
+
+Text::~Text() = default;
+
+float Text::PixelsPerUnit() const { return std::sqrt(std::abs(transform().worldMatrix().determinant())); }
+
+const TextBitmap* Text::CurrentBitmap(int pixelSize, float wrapWidth, float pixelsPerUnit, int& renderedSize) const {
+  if (!drawn_) drawn_ = std::make_unique<Drawn>();
+  Drawn& d = *drawn_;
+  bool same = d.SameContent(*this, wrapWidth);
+  if (same && (d.pixelSize == pixelSize || !d.Settled(pixelSize))) {
+    renderedSize = d.pixelSize;
+    return d.bitmap.get();
+  }
+  TextCache::Request request{
+      .text = text,
+      .font = font,
+      .pixelSize = pixelSize,
+      .wrapWidth = wrapWidth > 0 ? std::max(1, int(std::floor(wrapWidth * pixelsPerUnit + 0.01f))) : 0,
+      .lineSpacing = lineSpacing,
+      .align = TextCache::LineAlign(int(alignment) % 3),
+  };
+  d.bitmap = sceneObject().engine().service<TextCache>().Get(request);
+  d.text = text;
+  d.font = font;
+  d.fontSize = fontSize;
+  d.pixelSize = pixelSize;
+  d.wrapWidth = wrapWidth;
+  d.lineSpacing = lineSpacing;
+  d.column = int(alignment) % 3;
+  d.pendingSize = 0;
+  renderedSize = pixelSize;
+  return d.bitmap.get();
+}
+
+void Text::BuildMeshes(MeshBuilder& out) const {
+  if (text.empty() || fontSize <= 0) return;
+  Affine world = transform().worldMatrix();
+  float ppu = std::sqrt(std::abs(world.determinant()));
+  if (ppu < 1e-4f) return;
+  Rect r = transform().rect();
+  int pixelSize = std::max(1, int(std::lround(fontSize * ppu)));
+  float wrap = horizontalOverflow == HorizontalOverflow::Wrap ? r.width : 0;
+  int renderedSize = 0;
+  const TextBitmap* bitmap = CurrentBitmap(pixelSize, wrap, ppu, renderedSize);
+  if (!bitmap) return;
+
+  // At its own size a bitmap pixel is a window pixel; a stale one is stretched to the em size.
+  float unitsPerPixel = renderedSize == pixelSize ? 1 / ppu : float(fontSize) / renderedSize;
+  Vec2 size = bitmap->naturalSize() * unitsPerPixel;
+  int column = int(alignment) % 3, row = int(alignment) / 3;
+  Vec2 at{column == 0 ? r.x : column == 1 ? r.x + (r.width - size.x) / 2 : r.x + r.width - size.x,
+          row == 0 ? r.y + r.height - size.y : row == 1 ? r.y + (r.height - size.y) / 2 : r.y};
+  // Unrotated text starts on a whole pixel, so that its bitmap is copied, not resampled.
+  if (world.b == 0 && world.c == 0) {
+    Vec2 p = world.Apply(at);
+    at = world.Inverse().Apply({std::round(p.x), std::round(p.y)});
+  }
+  out.Begin(bitmap).AddQuad({at.x, at.y, size.x, size.y}, color);
+}
+
+float Text::preferredWidth() const {
+  if (text.empty()) return 0;
+  float ppu = PixelsPerUnit();
+  if (ppu < 1e-4f) ppu = 1;
+  int pixelSize = std::max(1, int(std::lround(fontSize * ppu)));
+  TextCache::Request request{.text = text, .font = font, .pixelSize = pixelSize, .lineSpacing = lineSpacing};
+  auto bitmap = sceneObject().engine().service<TextCache>().Get(request);
+  return bitmap ? bitmap->naturalSize().x / ppu : 0;
+}
+
+float Text::preferredHeight() const {
+  if (text.empty()) return 0;
+  float ppu = PixelsPerUnit();
+  if (ppu < 1e-4f) ppu = 1;
+  int pixelSize = std::max(1, int(std::lround(fontSize * ppu)));
+  bool wraps = horizontalOverflow == HorizontalOverflow::Wrap;
+  TextCache::Request request{
+      .text = text,
+      .font = font,
+      .pixelSize = pixelSize,
+      .wrapWidth = wraps ? std::max(1, int(std::floor(transform().rect().width * ppu + 0.01f))) : 0,
+      .lineSpacing = lineSpacing,
+      .align = TextCache::LineAlign(int(alignment) % 3),
+  };
+  auto bitmap = sceneObject().engine().service<TextCache>().Get(request);
+  return bitmap ? bitmap->naturalSize().y / ppu : 0;
+}
+
+static const auto registered = ComponentRegistry::Define<Text>("Text")
+                                   .field("color", &Text::color)
+                                   .field("raycastTarget", &Text::raycastTarget)
+                                   .field("text", &Text::text)
+                                   .field("font", &Text::font)
+                                   .field("fontSize", &Text::fontSize)
+                                   .field("alignment", &Text::alignment)
+                                   .field("horizontalOverflow", &Text::horizontalOverflow)
+                                   .field("lineSpacing", &Text::lineSpacing);
