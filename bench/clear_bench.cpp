@@ -29,7 +29,7 @@ constexpr int kFlyFrames = 30;
 void BM_FrameWithStarsInTheAir(benchmark::State& state) {
   HeadlessBattle bench(kLevel);
   MapController& board = *Battle::mapController;
-  board.FailHight = 1e9f;    // the board never ends the level,
+  board.FailHight = 1e9f;      // the board never ends the level,
   board.WarningHight = -1e9f;  // and always warns
   Battle::effectController->showIceEff(1);
   Battle::effectController->showWarningEff(0.6f);

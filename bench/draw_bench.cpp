@@ -7,14 +7,14 @@
 #include <string>
 
 #include "platform/app/application.h"
-#include "support/allocation_counter.h"
+#include "platform/render/sprite.h"
+#include "platform/scene/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
-#include "platform/scene/engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/renderer.h"
-#include "platform/render/sprite.h"
 #include "platform/ui/text.h"
+#include "support/allocation_counter.h"
 
 namespace {
 // Tile pictures of about the complexity of the game's: a badge, a star of n points, a face.

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/content_size_fit.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/time.h"
+#include "platform/ui/content_size_fit.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/input_service.h"
 #include "platform/ui/layout_service.h"
-#include "platform/scene/time.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/physics/box_collider.h"
-#include "platform/scene/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/scene/engine.h"
 
 namespace {
 constexpr int kColumns = 20;
@@ -23,7 +23,8 @@ struct Board {
     board->transform.sizeDelta = {kColumns * kPitch, 1280};
     for (int row = 0; row < kRows; ++row)
       for (int column = 0; column < kColumns; ++column) Add(column, row, BodyType::Static);
-    for (int column = 0; column < kColumns; ++column) tiles.push_back(Add(column, kRows + 2 + column % 5, BodyType::Dynamic));
+    for (int column = 0; column < kColumns; ++column)
+      tiles.push_back(Add(column, kRows + 2 + column % 5, BodyType::Dynamic));
     world.Step();  // fields applied, shapes made
   }
 

@@ -1,6 +1,6 @@
 // Cloning a template is what every tile, panel and effect costs when it appears: it has to stay
 // far below a frame, since a board refill clones dozens of tiles at once.
-#include <stdlib.h>
+#include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,15 +8,15 @@
 #include <stdexcept>
 #include <string>
 
-#include <benchmark/benchmark.h>
+#include <stdlib.h>
 
-#include "platform/scene/component_fields.h"
-#include "platform/scene/engine.h"
-#include "platform/ui/graphic.h"
-#include "platform/system/log.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template.h"
 #include "platform/resources/template_reader.h"
+#include "platform/scene/component_fields.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
+#include "platform/ui/graphic.h"
 
 namespace fs = std::filesystem;
 
@@ -27,8 +27,9 @@ class BenchLink : public Component {
   Ref<SceneObject> target;
   Ref<Graphic> graphic;
 };
-const auto registered =
-    ComponentRegistry::Define<BenchLink>("BenchLink").field("target", &BenchLink::target).field("graphic", &BenchLink::graphic);
+const auto registered = ComponentRegistry::Define<BenchLink>("BenchLink")
+                            .field("target", &BenchLink::target)
+                            .field("graphic", &BenchLink::graphic);
 
 // Ten objects: a panel with a title, a frame of three buttons with labels, and a close button.
 constexpr const char* kPanel = R"({

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "platform/scene/engine.h"
-#include "platform/ui/fade_group.h"
-#include "platform/scene/time.h"
 #include "platform/animation/tween.h"
 #include "platform/animation/tween_manager.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/time.h"
+#include "platform/ui/fade_group.h"
 #include "support/allocation_counter.h"
 
 namespace {

@@ -3,16 +3,16 @@
 // the run fail, so broken art is caught before it ships.
 //
 //   art_sheet [--cell PIXELS] [--columns N] [--font FILE.ttf] OUT.png FILE.svg...
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-#include <SDL2/SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
 
 namespace {
 
@@ -97,8 +97,8 @@ void FillChecker(SDL_Surface* sheet, SDL_Rect area) {
     for (int x = area.x; x < area.x + area.w; x += square) {
       bool dark = ((x - area.x) / square + (y - area.y) / square) % 2;
       SDL_Rect r{x, y, std::min(square, area.x + area.w - x), std::min(square, area.y + area.h - y)};
-      SDL_FillRect(sheet, &r, dark ? SDL_MapRGB(sheet->format, 150, 156, 170)
-                                   : SDL_MapRGB(sheet->format, 190, 196, 208));
+      SDL_FillRect(sheet, &r,
+                   dark ? SDL_MapRGB(sheet->format, 150, 156, 170) : SDL_MapRGB(sheet->format, 190, 196, 208));
     }
 }
 
@@ -115,8 +115,7 @@ void DrawLabel(SDL_Surface* sheet, TTF_Font* font, const std::string& text, SDL_
 // The shortest tail of the path that still names the picture: "Tiles/3/7.svg".
 std::string ShortName(const std::string& file) {
   std::size_t cut = file.size();
-  for (int parts = 0; parts < 3 && cut != std::string::npos && cut > 0; ++parts)
-    cut = file.rfind('/', cut - 1);
+  for (int parts = 0; parts < 3 && cut != std::string::npos && cut > 0; ++parts) cut = file.rfind('/', cut - 1);
   std::string name = cut == std::string::npos ? file : file.substr(cut + 1);
   return name.starts_with("assets/") ? name.substr(7) : name;
 }

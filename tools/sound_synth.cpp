@@ -207,9 +207,12 @@ int main(int argc, char** argv) {
     bool loop;
   };
   const Sound sounds[] = {
-      {"buttonClick", ButtonClick, 0.45, false}, {"tileChoose", TileChoose, 0.5, false},
-      {"tileRemove", TileRemove, 0.6, false},    {"propUse", PropUse, 0.6, false},
-      {"win", Win, 0.7, false},                  {"bg", Music, 0.5, true},
+      {"buttonClick", ButtonClick, 0.45, false},
+      {"tileChoose", TileChoose, 0.5, false},
+      {"tileRemove", TileRemove, 0.6, false},
+      {"propUse", PropUse, 0.6, false},
+      {"win", Win, 0.7, false},
+      {"bg", Music, 0.5, true},
   };
   for (const Sound& s : sounds) {
     std::string path = std::string(argv[1]) + "/" + s.name + ".wav";

@@ -7,15 +7,15 @@
 #include "core/ggui.h"
 #include "data/data_cfg.h"
 #include "data/user_data_manager.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/canvas_scaler.h"
-#include "platform/system/log.h"
+#include "platform/base/random.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/physics/physics_world.h"
-#include "platform/system/preference_store.h"
-#include "platform/base/random.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/scene_object.h"
+#include "platform/system/log.h"
+#include "platform/system/preference_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
 
 namespace {
 // The application object's share of a frame: the global timer, which runs the battle's.

@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/base/vec.h"
 #include "platform/scene/engine.h"
 #include "platform/system/memory_preference_store.h"
-#include "platform/base/vec.h"
 
 // A level in play with no window and no drawing: the shipped assets, tables and physics
 // settings, a first-run player record in memory, a canvas, and the global timer pumped every

@@ -1,7 +1,8 @@
 #include "app/command_line.h"
 
-#include <CLI/CLI.hpp>
 #include <iostream>
+
+#include <CLI/CLI.hpp>
 
 #include "platform/system/system_info.h"
 

@@ -16,8 +16,8 @@
 #include "data/data_cfg.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
-#include "platform/scene/engine.h"
 #include "platform/base/random.h"
+#include "platform/scene/engine.h"
 
 namespace {
 const char* const kRootTemplate = "Prefabs/Battle/BattleRoot";
@@ -78,7 +78,8 @@ void Battle::init() {
   targetController = targetController_.get();
   starFlyController_ = std::make_unique<StarFlyController>();
   starFlyController = starFlyController_.get();
-  effectController_ = std::make_unique<EffectController>(&BattleUtils::RequireChild(*root, "maproot/eff", kRootTemplate));
+  effectController_ =
+      std::make_unique<EffectController>(&BattleUtils::RequireChild(*root, "maproot/eff", kRootTemplate));
   effectController = effectController_.get();
   // SEAM(BattlePanel): battlePanel = the component of GGUI::AddPanel(UIName::BattlePanel).
 

@@ -5,21 +5,22 @@
 
 #include "battle/battle_utils.h"
 #include "core/object_custom_data_extend.h"
-#include "platform/ui/fade_group.h"
-#include "platform/scene/scene_object.h"
 #include "platform/animation/skeletal_animation.h"
 #include "platform/animation/tween.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/fade_group.h"
 
 namespace {
 const char* const kRootTemplate = "Prefabs/Battle/BattleRoot";
 }
 
 EffectController::EffectController(SceneObject* node) : trans(node) {
-  iceCg = &BattleUtils::RequireComponent<FadeGroup>(BattleUtils::RequireChild(*node, "iceEff", kRootTemplate), kRootTemplate);
+  iceCg = &BattleUtils::RequireComponent<FadeGroup>(BattleUtils::RequireChild(*node, "iceEff", kRootTemplate),
+                                                    kRootTemplate);
   warningCg = &BattleUtils::RequireComponent<FadeGroup>(BattleUtils::RequireChild(*node, "warningEff", kRootTemplate),
                                                         kRootTemplate);
-  skeletonBlast =
-      &BattleUtils::RequireComponent<SkeletalAnimation>(BattleUtils::RequireChild(*node, "blast", kRootTemplate), kRootTemplate);
+  skeletonBlast = &BattleUtils::RequireComponent<SkeletalAnimation>(
+      BattleUtils::RequireChild(*node, "blast", kRootTemplate), kRootTemplate);
   clearIceEff();
   clearWarningEff();
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/scene/ref.h"
 #include "platform/base/vec.h"
+#include "platform/scene/ref.h"
 
 class FadeGroup;
 class SceneObject;

@@ -9,8 +9,8 @@
 #include "battle/tile_container.h"
 #include "battle/tile_controller.h"
 #include "data/data_cfg.h"
-#include "platform/scene/scene_object.h"
 #include "platform/animation/tween.h"
+#include "platform/scene/scene_object.h"
 
 namespace {
 // Seconds after the specials have met before the last one goes off.

@@ -14,12 +14,12 @@
 #include "battle/tile_controller.h"
 #include "core/gg_log.h"
 #include "core/ggui.h"
-#include "platform/scene/engine.h"
-#include "platform/ui/grid_layout.h"
+#include "platform/animation/tween.h"
 #include "platform/base/random.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/screen.h"
 #include "platform/scene/time.h"
-#include "platform/animation/tween.h"
+#include "platform/ui/grid_layout.h"
 
 namespace {
 const char* const kRootTemplate = "Prefabs/Battle/BattleRoot";
@@ -62,9 +62,7 @@ MapController::~MapController() = default;
 
 float MapController::canvasScale() { return GGUI::canvas->transform.localScale.x; }
 
-void MapController::placeBoard() {
-  trans->transform.SetLocalPosition({0, -0.5f * mapBg->transform.rect().height, 0});
-}
+void MapController::placeBoard() { trans->transform.SetLocalPosition({0, -0.5f * mapBg->transform.rect().height, 0}); }
 
 void MapController::resetGrid() {
   PER_ROW_COUNT = BattleData::cfgDiff.columnCount;

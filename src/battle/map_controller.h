@@ -5,8 +5,8 @@
 
 #include "battle/speed_status.h"
 #include "core/g_timer.h"
-#include "platform/scene/ref.h"
 #include "platform/base/vec.h"
+#include "platform/scene/ref.h"
 
 class GridLayout;
 class SceneObject;
@@ -31,7 +31,7 @@ class MapController {
   Ref<GridLayout> grid;
   float moveSpeed = 0;  // canvas units per second upward
   SpeedStatus speedStatus = SpeedStatus::Rapid;
-  float FailHight = 0;     // world heights the topmost or last tile is compared with
+  float FailHight = 0;  // world heights the topmost or last tile is compared with
   float WarningHight = 0;
   float RefreshHight = 0;
   const float BOTTOM_HEIGHT = 153;
@@ -84,7 +84,9 @@ class MapController {
   bool hopFrom(int n);
 
   template <void (MapController::*Op)()>
-  GTimer::tickAction call() { return GTimer::tickAction::Bind(this, Op); }
+  GTimer::tickAction call() {
+    return GTimer::tickAction::Bind(this, Op);
+  }
 
   bool clearing_ = false;
   float speedAfterClear_ = 0;

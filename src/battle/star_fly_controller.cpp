@@ -9,9 +9,9 @@
 #include "battle/target_controller.h"
 #include "core/ggui.h"
 #include "core/object_custom_data_extend.h"
+#include "platform/animation/tween.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
-#include "platform/animation/tween.h"
 
 namespace {
 constexpr int kPoolStart = 3;
@@ -40,7 +40,8 @@ SceneObject* StarFlyController::getOneStar() {
   return makeStar();
 }
 
-void StarFlyController::createOneStar(Vec3 pos, Vec2 size, GTimer::tickAction startFlyCall, GTimer::tickAction endCall) {
+void StarFlyController::createOneStar(Vec3 pos, Vec2 size, GTimer::tickAction startFlyCall,
+                                      GTimer::tickAction endCall) {
   SceneObject* star = getOneStar();
   star->SetActive(true);
   activeStarsList.emplace_back(star);
@@ -82,7 +83,8 @@ void StarFlyController::backOneStar(SceneObject* star) {
     return;
   }
   star->SetParent(board_.get(), false);
-  if (std::find(starsList.begin(), starsList.end(), Ref<SceneObject>(star)) == starsList.end()) starsList.emplace_back(star);
+  if (std::find(starsList.begin(), starsList.end(), Ref<SceneObject>(star)) == starsList.end())
+    starsList.emplace_back(star);
 }
 
 void StarFlyController::ClearActiveStars() {

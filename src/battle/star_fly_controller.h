@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "core/g_timer.h"
-#include "platform/scene/ref.h"
 #include "platform/base/vec.h"
+#include "platform/scene/ref.h"
 
 class SceneObject;
 

@@ -9,10 +9,10 @@
 #include "battle/battle_utils.h"
 #include "core/gg_log.h"
 #include "data/cfbt_level_difficulty.h"
-#include "platform/scene/engine.h"
-#include "platform/ui/image.h"
 #include "platform/base/random.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace {

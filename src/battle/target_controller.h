@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "battle/target_data.h"
-#include "platform/scene/ref.h"
 #include "platform/base/vec.h"
+#include "platform/scene/ref.h"
 
 class SceneObject;
 

@@ -16,11 +16,11 @@
 #include "battle/tile_physics_controller.h"
 #include "core/ggui.h"
 #include "data/data_cfg.h"
-#include "platform/ui/button.h"
-#include "platform/scene/engine.h"
-#include "platform/ui/image.h"
-#include "platform/physics/physics_world.h"
 #include "platform/animation/tween.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
 
 namespace {
 const char* const kTemplate = "Prefabs/Battle/Tile";
@@ -110,10 +110,9 @@ void TileController::remove(int cTileNum, std::shared_ptr<ClearedSet> set) {
   if (!trans || !trans->activeSelf()) return;
   trans->SetActive(false);
   // The tile stays in its cell, hidden, until its star sets off.
-  Battle::starFlyController->createOneStar(
-      trans->transform.position(), trans->transform.size() * kStarOverTile,
-      GTimer::tickAction::Bind(this, &TileController::onStarTakeOff),
-      [this, cTileNum, set = std::move(set)] { onStarLanded(cTileNum, set); });
+  Battle::starFlyController->createOneStar(trans->transform.position(), trans->transform.size() * kStarOverTile,
+                                           GTimer::tickAction::Bind(this, &TileController::onStarTakeOff),
+                                           [this, cTileNum, set = std::move(set)] { onStarLanded(cTileNum, set); });
 }
 
 void TileController::onStarTakeOff() {

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/ref.h"
 #include "platform/base/vec.h"
+#include "platform/scene/ref.h"
 
 struct ClearedSet;
 class SceneObject;

@@ -7,11 +7,11 @@
 #include "battle/map_controller.h"
 #include "battle/tile_collision.h"
 #include "data/data_cfg.h"
-#include "platform/physics/box_collider.h"
-#include "platform/scene/engine.h"
-#include "platform/physics/physics_world.h"
 #include "platform/base/random.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/time.h"
 
 namespace {
@@ -58,9 +58,7 @@ void TilePhysicsController::shareMaterialSettings() {
   mat = world.FindMaterial(materialName);
 }
 
-bool TilePhysicsController::isFalling() const {
-  return rb && rb->bodyType == BodyType::Dynamic && !rb->isKinematic;
-}
+bool TilePhysicsController::isFalling() const { return rb && rb->bodyType == BodyType::Dynamic && !rb->isKinematic; }
 
 void TilePhysicsController::startFall() {
   if (!trans) return;

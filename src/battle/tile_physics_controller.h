@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/g_timer.h"
-#include "platform/scene/ref.h"
 #include "platform/base/vec.h"
+#include "platform/scene/ref.h"
 
 class RigidBody;
 class SceneObject;

@@ -30,8 +30,7 @@ class Callback {
   }
 
   template <class F>
-    requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Callback>)
-  Callback(F closure) {
+  requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Callback>) Callback(F closure) {
     auto shared = std::make_shared<std::function<void(Args...)>>(std::move(closure));
     receiver_ = shared.get();  // unique while the closure lives, and copies share it
     closure_ = std::move(shared);

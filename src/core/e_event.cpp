@@ -70,5 +70,6 @@ void EEvent::sweep() {
 int EEvent::handlerCount(EEventName eventName) const {
   auto it = _eventPools.find(eventName);
   if (it == _eventPools.end()) return 0;
-  return static_cast<int>(std::count_if(it->second.begin(), it->second.end(), [](const Handler& h) { return bool(h); }));
+  return static_cast<int>(
+      std::count_if(it->second.begin(), it->second.end(), [](const Handler& h) { return bool(h); }));
 }

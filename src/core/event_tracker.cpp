@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/sdk/attribution/attribution_settings.h"
-#include "platform/scene/component_registry.h"
-#include "platform/system/log.h"
 #include "platform/resources/resources.h"
+#include "platform/scene/component_registry.h"
+#include "platform/sdk/attribution/attribution_settings.h"
+#include "platform/system/log.h"
 
 namespace {
 constexpr const char* kSettings = "Settings/attribution";

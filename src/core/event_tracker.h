@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/sdk/attribution/attribution_sdk.h"
 #include "platform/scene/component.h"
+#include "platform/sdk/attribution/attribution_sdk.h"
 
 // Reports the game's analytics events (a name and one text) to the attribution layer. The
 // component, placed in the first scene, starts the layer with the developer key from

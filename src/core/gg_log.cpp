@@ -1,7 +1,7 @@
 #include "core/gg_log.h"
 
-#include "platform/system/clock.h"
 #include "platform/scene/time.h"
+#include "platform/system/clock.h"
 
 std::string GGLog::TimeStamp() { return Clock::FormatDate(Clock::current().now(), "hh:mm:ss"); }
 

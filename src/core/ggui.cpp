@@ -3,8 +3,8 @@
 #include "audio/audio_manager.h"
 #include "core/gg_log.h"
 #include "core/resource_manager.h"
-#include "platform/ui/button.h"
 #include "platform/scene/scene_object.h"
+#include "platform/ui/button.h"
 
 SceneObject* GGUI::AddPanel(UIName name) {
   const std::string panelName(ToString(name));

@@ -1,10 +1,10 @@
 #include "core/resource_manager.h"
 
+#include "platform/resources/resources.h"
+#include "platform/resources/template.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/rect_transform.h"
-#include "platform/resources/resources.h"
 #include "platform/scene/scene_object.h"
-#include "platform/resources/template.h"
 
 const Template& ResourceManager::Cached(const std::string& path) {
   auto found = _dic.find(path);

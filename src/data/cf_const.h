@@ -6,9 +6,9 @@ class JsonFields;
 // The game's general constants: the economy and the adaptive difficulty steps.
 class cf_const {
  public:
-  std::string id;               // not read
-  int RemoveTilesAddScore = 0;  // not read: a cleared set is always worth 100
-  int DifficultyAddPer = 0;     // added to the difficulty after a won adaptive level
+  std::string id;                 // not read
+  int RemoveTilesAddScore = 0;    // not read: a cleared set is always worth 100
+  int DifficultyAddPer = 0;       // added to the difficulty after a won adaptive level
   int DifficultySubtractPer = 0;  // subtracted after a lost one
   int RewardOneStar = 0;
   int RewardTwoStar = 0;

@@ -44,8 +44,8 @@ std::vector<cfbt_levelDifficulty::Target> cfbt_levelDifficulty::ParseTargets(std
     std::string_view entry = text.substr(start, bar - start);
     std::optional<Target> target = ParseEntry(entry);
     if (!target)
-      throw std::runtime_error(fmt::format(
-          "targets: entry {} of \"{}\" is \"{}\", expected two integers \"key,count\"", number, text, entry));
+      throw std::runtime_error(fmt::format("targets: entry {} of \"{}\" is \"{}\", expected two integers \"key,count\"",
+                                           number, text, entry));
     if (!keys.insert(target->key).second)
       throw std::runtime_error(fmt::format("targets: key {} appears twice in \"{}\"", target->key, text));
     entries.push_back(*target);

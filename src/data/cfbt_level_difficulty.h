@@ -18,19 +18,19 @@ class cfbt_levelDifficulty {
   };
 
   int id = 0;
-  int group = 0;           // 0: a fixed run, a win moves to id + 1; otherwise adaptive
-  int tileTypeCount = 0;   // pictures in play, tile numbers 1 to this
+  int group = 0;          // 0: a fixed run, a win moves to id + 1; otherwise adaptive
+  int tileTypeCount = 0;  // pictures in play, tile numbers 1 to this
   int columnCount = 0;
-  int deltaRowMax = 0;     // rows over which a drawn tile's two partners may be spread
+  int deltaRowMax = 0;  // rows over which a drawn tile's two partners may be spread
   float scrollRapidSpeed = 0;
   float scrollRapidTime = 0;
   float scrollSpeed = 0;
-  std::string targets;     // "key,count|key,count..."
-  int maxScore = 0;        // a full score bar; one star per third of it
-  int specialType = 0;     // the generated special is tile number specialType + 100
+  std::string targets;  // "key,count|key,count..."
+  int maxScore = 0;     // a full score bar; one star per third of it
+  int specialType = 0;  // the generated special is tile number specialType + 100
   float startRate = 0;
   float addRate = 0;
-  int attachType = 0;      // attachments hop every attachType selections; 0 or less never
+  int attachType = 0;  // attachments hop every attachType selections; 0 or less never
   int attachCount = 0;
 
   // Throws std::runtime_error naming the field when the record is not playable.

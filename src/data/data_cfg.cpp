@@ -60,7 +60,8 @@ int DataCfg::NextDifficulty(int difficulty, int group, bool isSucc) const {
 void DataCfg::checkReachable() const {
   const int start = UserData::LEVEL_DIFFICULTY_DEFAULT;
   if (!cfbt_levelDifficultyDic.count(start))
-    throw ConfigError(fmt::format("{}: no record has id {}, the difficulty a new player starts at", kDifficultyPath, start));
+    throw ConfigError(
+        fmt::format("{}: no record has id {}, the difficulty a new player starts at", kDifficultyPath, start));
 
   std::map<int, std::size_t> indexOf;  // of the record the map holds
   std::vector<int> pending{start};
@@ -86,10 +87,11 @@ void DataCfg::checkReachable() const {
 
 ConfigError DataCfg::noRecord(std::size_t index, int id, int group, bool won, int next) const {
   const std::string steps =
-      group == 0 ? ""
-                 : fmt::format(" (DifficultyAddPer {}, DifficultySubtractPer {}, MinDifficultyId {}, MaxDifficultyId {})",
-                               const_config.DifficultyAddPer, const_config.DifficultySubtractPer, MinDifficultyId,
-                               MaxDifficultyId);
+      group == 0
+          ? ""
+          : fmt::format(" (DifficultyAddPer {}, DifficultySubtractPer {}, MinDifficultyId {}, MaxDifficultyId {})",
+                        const_config.DifficultyAddPer, const_config.DifficultySubtractPer, MinDifficultyId,
+                        MaxDifficultyId);
   return ConfigError(fmt::format("{}.group: a {} level of group {} moves the difficulty to {}{}, which has no record",
                                  ConfigTable::RecordPlace(kDifficultyPath, index, std::to_string(id)),
                                  won ? "won" : "lost", group, next, steps));

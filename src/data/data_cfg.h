@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "data/cf_const.h"
-#include "data/config_error.h"
 #include "data/cfbt_level_difficulty.h"
 #include "data/cfbt_tile_const.h"
+#include "data/config_error.h"
 
 // The tuning tables, loaded once at start-up and fixed for the rest of the run. Other code
 // reads the fields directly and may keep references to the records.
@@ -16,7 +16,7 @@ class DataCfg {
 
   cf_const const_config;
   cfbt_tile_const const_tile;
-  std::vector<cfbt_levelDifficulty> cfbt_levelDifficultyList;  // file order
+  std::vector<cfbt_levelDifficulty> cfbt_levelDifficultyList;   // file order
   std::map<int, cfbt_levelDifficulty> cfbt_levelDifficultyDic;  // by id; a repeated id keeps the later record
   // The adaptive range: the lowest and highest id among the records of group 1.
   int MinDifficultyId = 0;

@@ -4,7 +4,9 @@
 #include "ui/login_scene.h"
 
 void DBLogin::loadData() {
-  UserDataManager::instance.Get([] { if (LoginScene::instance) LoginScene::instance->endLoadDataFlag = true; });
+  UserDataManager::instance.Get([] {
+    if (LoginScene::instance) LoginScene::instance->endLoadDataFlag = true;
+  });
 }
 
 void DBLogin::Logout() { UserDataManager::instance.Logout(); }

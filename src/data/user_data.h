@@ -19,8 +19,8 @@ class UserData {
   std::int32_t itemTimeSlow = 0;
   bool musicOn = false;
   bool audioOn = false;
-  std::int32_t daysSign = 0;      // days on which the game was started
-  std::int64_t daysNewTime = 0;   // day of the year (1 to 366) of the last one counted
+  std::int32_t daysSign = 0;     // days on which the game was started
+  std::int64_t daysNewTime = 0;  // day of the year (1 to 366) of the last one counted
   std::int32_t levelNow = 0;
   std::int32_t levelDifficulty = 0;  // id of the difficulty record the next level plays
 

@@ -2,9 +2,9 @@
 
 #include "battle/battle.h"
 #include "core/ggui.h"
-#include "platform/ui/button.h"
 #include "platform/scene/component_fields.h"
 #include "platform/scene/scene_object.h"
+#include "platform/ui/button.h"
 
 void HomePanel::Start() {
   if (startBtn) GGUI::AddClickEvent(*startBtn, Callback<const std::string&>::Bind(this, &HomePanel::OnStart));
@@ -15,4 +15,5 @@ void HomePanel::OnStart(const std::string&) {
   Battle::StartNext();
 }
 
-static const auto registered = ComponentRegistry::Define<HomePanel>("HomePanel").field("startBtn", &HomePanel::startBtn);
+static const auto registered =
+    ComponentRegistry::Define<HomePanel>("HomePanel").field("startBtn", &HomePanel::startBtn);

@@ -5,11 +5,11 @@
 #include "core/ggui.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
-#include "platform/ui/button.h"
-#include "platform/scene/component_fields.h"
 #include "platform/resources/scene_load_operation.h"
 #include "platform/resources/scene_loader.h"
+#include "platform/scene/component_fields.h"
 #include "platform/scene/scene_object.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "ui/login_scene.h"
 

@@ -18,4 +18,5 @@ void LoginScene::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-static const auto registered = ComponentRegistry::Define<LoginScene>("LoginScene").field("nextScene", &LoginScene::nextScene);
+static const auto registered =
+    ComponentRegistry::Define<LoginScene>("LoginScene").field("nextScene", &LoginScene::nextScene);

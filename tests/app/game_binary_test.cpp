@@ -1,13 +1,13 @@
 // The game's program as scripts and CI start it: flags, exit codes, screenshots, and the error
 // line of a broken resource on standard error.
-#include <sys/wait.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "../platform/scratch_directory.h"
 
@@ -20,8 +20,8 @@ struct RunResult {
 
 RunResult RunGame(const std::string& flags, const ScratchDirectory& scratch) {
   std::string errorFile = scratch.path() + "/stderr.txt";
-  std::string command = std::string(TILERISE_BINARY) + " --headless --data-dir " + scratch.path() + "/data " +
-                        flags + " >/dev/null 2>" + errorFile;
+  std::string command = std::string(TILERISE_BINARY) + " --headless --data-dir " + scratch.path() + "/data " + flags +
+                        " >/dev/null 2>" + errorFile;
   int status = std::system(command.c_str());
   RunResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,3 +1,5 @@
+#include "audio/audio_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,16 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio_manager.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
-#include "platform/testing/capture_log_sink.h"
-#include "platform/scene/engine.h"
-#include "platform/testing/fixed_clock.h"
-#include "platform/system/log.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
 #include "platform/test_asset_root.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/testing/fixed_clock.h"
 #include "player_switches.h"
 
 namespace {

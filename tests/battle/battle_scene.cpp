@@ -11,15 +11,15 @@
 #include "core/ggui.h"
 #include "data/data_cfg.h"
 #include "data/user_data_manager.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/canvas_scaler.h"
+#include "platform/base/random.h"
+#include "platform/physics/physics_world.h"
+#include "platform/resources/resources.h"
 #include "platform/system/clock.h"
 #include "platform/system/log.h"
-#include "platform/physics/physics_world.h"
 #include "platform/system/preference_store.h"
-#include "platform/base/random.h"
-#include "platform/resources/resources.h"
 #include "platform/system/stderr_log_sink.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
 
 namespace {
 // The application object's part of the frame: the global timer, which pumps the battle's.
@@ -100,6 +100,4 @@ MapController& BattleScene::Board() { return *Battle::mapController; }
 
 int BattleScene::Columns() { return MapController::PER_ROW_COUNT; }
 
-TileContainer& BattleScene::Cell(int column, int row) {
-  return *Board().tileContainers.at(row * Columns() + column);
-}
+TileContainer& BattleScene::Cell(int column, int row) { return *Board().tileContainers.at(row * Columns() + column); }

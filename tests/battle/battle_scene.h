@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/testing/capture_log_sink.h"
 #include "platform/scene/engine.h"
-#include "platform/testing/fixed_clock.h"
 #include "platform/system/memory_preference_store.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/testing/fixed_clock.h"
 
 class MapController;
 class cfbt_levelDifficulty;

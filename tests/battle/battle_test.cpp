@@ -1,8 +1,9 @@
+#include "battle/battle.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "battle/battle.h"
 #include "battle/battle_data.h"
 #include "battle/level_generate.h"
 #include "battle/map_controller.h"
@@ -120,7 +121,9 @@ TEST_F(BattleScene, LeavingEmptiesTheHoldersAndKeepsTheLevelPlayed) {
     SCOPED_TRACE(c.level);
     StartBattle(c.level, c.level);
     EXPECT_EQ(CountChildren(*canvas, "lightingNode"), c.guide ? 1 : 0);
-    if (c.guide) { EXPECT_EQ(canvas->child(canvas->childCount() - 1)->name, "lightingNode"); }
+    if (c.guide) {
+      EXPECT_EQ(canvas->child(canvas->childCount() - 1)->name, "lightingNode");
+    }
     EXPECT_EQ(canvas->child(0)->name, "BattleRoot");
 
     Battle::eevent->Execute(EEventName::BT_EXIT, true);

@@ -1,12 +1,13 @@
+#include "battle/effect_controller.h"
+
 #include <gtest/gtest.h>
 
 #include "battle/battle.h"
-#include "battle/effect_controller.h"
 #include "battle/map_controller.h"
 #include "battle_scene.h"
-#include "platform/ui/fade_group.h"
-#include "platform/scene/scene_object.h"
 #include "platform/animation/skeletal_animation.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/fade_group.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "battle/level_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -6,14 +8,13 @@
 #include "battle/battle.h"
 #include "battle/battle_data.h"
 #include "battle/effect_controller.h"
-#include "battle/level_controller.h"
 #include "battle/map_controller.h"
 #include "battle/tile_container.h"
 #include "battle/tile_controller.h"
 #include "battle_scene.h"
 #include "data/data_cfg.h"
-#include "platform/scene/scene_object.h"
 #include "platform/animation/skeletal_animation.h"
+#include "platform/scene/scene_object.h"
 
 namespace {
 
@@ -59,13 +60,13 @@ TEST(ExplosionCells, AreaAndCrossStopAtEveryEdgeOfTheBoard) {
     std::vector<int> area, cross;
   };
   const Case cases[] = {
-      {0, {0, 1, 6, 7}, {0, 1, 2, 0, 6, 12}},                     // top-left corner
-      {5, {4, 5, 10, 11}, {3, 4, 5, 5, 11, 17}},                  // top-right corner
-      {54, {48, 49, 54, 55}, {54, 55, 56, 42, 48, 54}},           // bottom-left corner
-      {59, {52, 53, 58, 59}, {57, 58, 59, 47, 53, 59}},           // bottom-right corner
-      {1, {0, 1, 2, 6, 7, 8}, {0, 1, 2, 3, 1, 7, 13}},            // top edge, second column
-      {6, {0, 1, 6, 7, 12, 13}, {6, 7, 8, 0, 6, 12, 18}},         // left edge
-      {11, {4, 5, 10, 11, 16, 17}, {9, 10, 11, 5, 11, 17, 23}},   // right edge
+      {0, {0, 1, 6, 7}, {0, 1, 2, 0, 6, 12}},                            // top-left corner
+      {5, {4, 5, 10, 11}, {3, 4, 5, 5, 11, 17}},                         // top-right corner
+      {54, {48, 49, 54, 55}, {54, 55, 56, 42, 48, 54}},                  // bottom-left corner
+      {59, {52, 53, 58, 59}, {57, 58, 59, 47, 53, 59}},                  // bottom-right corner
+      {1, {0, 1, 2, 6, 7, 8}, {0, 1, 2, 3, 1, 7, 13}},                   // top edge, second column
+      {6, {0, 1, 6, 7, 12, 13}, {6, 7, 8, 0, 6, 12, 18}},                // left edge
+      {11, {4, 5, 10, 11, 16, 17}, {9, 10, 11, 5, 11, 17, 23}},          // right edge
       {57, {50, 51, 52, 56, 57, 58}, {55, 56, 57, 58, 59, 45, 51, 57}},  // bottom edge
       {14, {7, 8, 9, 13, 14, 15, 19, 20, 21}, {12, 13, 14, 15, 16, 2, 8, 14, 20, 26}},
   };

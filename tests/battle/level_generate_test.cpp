@@ -1,3 +1,5 @@
+#include "battle/level_generate.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -7,7 +9,6 @@
 
 #include "battle/battle.h"
 #include "battle/battle_data.h"
-#include "battle/level_generate.h"
 #include "battle/map_controller.h"
 #include "battle/tile_container.h"
 #include "battle/tile_controller.h"
@@ -99,18 +100,18 @@ TEST_F(LevelGenerateTest, PartnerTakesTheFirstFreeSlotFromItsOffset) {
   };
   const int last = generate.totalCount - 1;
   const Case cases[] = {
-      {{}, 0, 1},
-      {{1, 2}, 0, 3},        // lands on a filled slot: the next free one after it
-      {{}, last - 1, last},
-      {{last}, last - 1, -1},  // nothing free up to the batch's end
-      {{}, last, -1},          // the last slot has no room after it
+      {{}, 0, 1},           {{1, 2}, 0, 3},          // lands on a filled slot: the next free one after it
+      {{}, last - 1, last}, {{last}, last - 1, -1},  // nothing free up to the batch's end
+      {{}, last, -1},                                // the last slot has no room after it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "pos " << c.pos);
     std::fill(generate.tileNumArr.begin(), generate.tileNumArr.end(), -1);
     for (int f : c.filled) generate.tileNumArr[f] = 9;
     EXPECT_EQ(generate.addBrotherTileNum(c.pos, 4), c.slot);
-    if (c.slot >= 0) { EXPECT_EQ(generate.tileNumArr[c.slot], 4); }
+    if (c.slot >= 0) {
+      EXPECT_EQ(generate.tileNumArr[c.slot], 4);
+    }
   }
 }
 
@@ -142,8 +143,12 @@ TEST_F(LevelGenerateTest, SpecialsComeByTheGrowingChanceAndPicturesFromTheSet) {
         else EXPECT_EQ(n, drawn[k].tileNum);
       }
       for (int n : Slots()) EXPECT_TRUE(n == 102 || (n >= 1 && n <= c.tileTypeCount)) << n;
-      if (c.startRate == 0 && c.addRate == 0) { EXPECT_TRUE(specialsAt.empty()); }
-      if (c.startRate == 1) { EXPECT_EQ(specialsAt, std::vector<int>{0}); }
+      if (c.startRate == 0 && c.addRate == 0) {
+        EXPECT_TRUE(specialsAt.empty());
+      }
+      if (c.startRate == 1) {
+        EXPECT_EQ(specialsAt, std::vector<int>{0});
+      }
       if (c.addRate == 0.25f) {
         // No chance at the first drawn tile; certain once four ordinary ones have followed.
         ASSERT_FALSE(specialsAt.empty());

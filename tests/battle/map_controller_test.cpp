@@ -1,3 +1,5 @@
+#include "battle/map_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,13 +7,12 @@
 
 #include "battle/battle.h"
 #include "battle/battle_data.h"
-#include "battle/map_controller.h"
 #include "battle/tile_container.h"
 #include "battle/tile_controller.h"
 #include "battle_scene.h"
 #include "platform/physics/box_collider.h"
-#include "platform/ui/grid_layout.h"
 #include "platform/scene/scene_object.h"
+#include "platform/ui/grid_layout.h"
 
 TEST_F(BattleScene, CellsSpanTheRowWidthWithTheirSpacing) {
   struct Case {
@@ -115,8 +116,7 @@ TEST_F(BattleScene, ClearSweepRestartsTheBoardAtTheSpeedItShouldHave) {
     float speedPerNormal;
   };
   const Case cases[] = {
-      {"a second sweep asked for is refused",
-       2, [] { EXPECT_FALSE(Board().clearAllTiles()); }, SpeedStatus::Normal, 1},
+      {"a second sweep asked for is refused", 2, [] { EXPECT_FALSE(Board().clearAllTiles()); }, SpeedStatus::Normal, 1},
       {"the rapid opening ends during the sweep", 1.2f, [] {}, SpeedStatus::Normal, 1},
       {"frost starts during the sweep", 2, [] { Board().slow(6); }, SpeedStatus::Slow, 0.5f},
       {"frost ends during the sweep", 2, [] { Board().slow(0.2f); }, SpeedStatus::Normal, 1},

@@ -1,3 +1,5 @@
+#include "battle/star_fly_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,13 +7,12 @@
 
 #include "battle/battle.h"
 #include "battle/map_controller.h"
-#include "battle/star_fly_controller.h"
 #include "battle/target_controller.h"
 #include "battle/tile_container.h"
 #include "battle/tile_controller.h"
 #include "battle_scene.h"
-#include "data/cfbt_level_difficulty.h"
 #include "core/g_timer.h"
+#include "data/cfbt_level_difficulty.h"
 #include "platform/scene/scene_object.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "battle/target_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,16 +13,15 @@
 #include "battle/level_controller.h"
 #include "battle/map_controller.h"
 #include "battle/star_fly_controller.h"
-#include "battle/target_controller.h"
 #include "battle/tile_container.h"
 #include "battle/tile_controller.h"
 #include "battle_scene.h"
 #include "data/data_cfg.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
-#include "platform/ui/image.h"
-#include "platform/scene/scene_object.h"
 #include "platform/render/sprite.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace {
@@ -63,7 +64,11 @@ TEST_F(TargetControllerTest, EachTargetGetsARowWithAPictureOfItsOwn) {
     const SceneObject& rows = *Battle::targetController->container;
     ASSERT_EQ(rows.childCount(), 4);  // the hidden row template first
     EXPECT_FALSE(rows.child(0)->activeSelf());
-    struct Row { int number; const char* count; std::string sprite; };
+    struct Row {
+      int number;
+      const char* count;
+      std::string sprite;
+    };
     const std::string set = std::to_string(BattleData::TileType);
     const Row expected[] = {{p1, "10", "Tiles/" + set + "/" + std::to_string(p1)},
                             {p2, "5", "Tiles/" + set + "/" + std::to_string(p2)},

@@ -1,3 +1,5 @@
+#include "battle/tile_attachment.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include "battle/level_controller.h"
 #include "battle/level_generate.h"
 #include "battle/map_controller.h"
-#include "battle/tile_attachment.h"
 #include "battle/tile_container.h"
 #include "battle/tile_controller.h"
 #include "battle_scene.h"

@@ -1,15 +1,16 @@
+#include "battle/tile_controller.h"
+
 #include <gtest/gtest.h>
 
 #include "battle/battle_data.h"
 #include "battle/battle_scene.h"
 #include "battle/battle_utils.h"
 #include "battle/tile_container.h"
-#include "battle/tile_controller.h"
 #include "data/data_cfg.h"
+#include "platform/render/sprite.h"
+#include "platform/scene/scene_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_service.h"
-#include "platform/scene/scene_object.h"
-#include "platform/render/sprite.h"
 
 namespace {
 
@@ -19,7 +20,10 @@ TEST_F(TileControllerTest, PicturesComeFromTheBattlesSetExceptTheSharedOnes) {
   StartBattle(3, 3);
   BattleData::TileType = 3;
   Image& img = *Cell(0, 0).tile->imgTrans->GetComponent<Image>();
-  struct Case { const char* number; const char* sprite; };
+  struct Case {
+    const char* number;
+    const char* sprite;
+  };
   for (const Case& c : {Case{"7", "Tiles/3/7"}, Case{"101", "Tiles/101"}, Case{"102", "Tiles/102"},
                         Case{"0", "Tiles/0"}, Case{"1", "Tiles/3/1"}}) {
     BattleUtils::SetTileSprite(img, c.number);

@@ -1,9 +1,10 @@
+#include "battle/battle_utils.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "battle/battle_utils.h"
 #include "core_scene.h"
 
 TEST_F(CoreScene, BattleClonesAreNamedAsAskedAndKeepTheTemplatesLocalPlacement) {

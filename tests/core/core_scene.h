@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/button.h"
-#include "platform/testing/capture_log_sink.h"
-#include "platform/scene/engine.h"
-#include "platform/testing/fixed_clock.h"
-#include "platform/ui/input_service.h"
-#include "platform/system/log.h"
 #include "platform/resources/resources.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
 #include "platform/test_asset_root.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/testing/fixed_clock.h"
+#include "platform/ui/button.h"
+#include "platform/ui/input_service.h"
 
 class CoreScene : public testing::Test {
  protected:

@@ -1,9 +1,9 @@
+#include "core/e_event.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "core/e_event.h"
 
 namespace {
 struct Listener {
@@ -46,8 +46,8 @@ TEST(EEvent, RemoveWithNoHandlerForgetsTheName) {
   EEvent bus;
   std::vector<std::string> log;
   Listener l{&log, "l"};
-  bus.Execute(EEventName::DAY_PASSED, true);     // no list: nothing
-  bus.Remove(EEventName::DAY_PASSED);            // no list: nothing
+  bus.Execute(EEventName::DAY_PASSED, true);  // no list: nothing
+  bus.Remove(EEventName::DAY_PASSED);         // no list: nothing
   bus.Register(EEventName::BT_EXIT, EEvent::Handler::Bind(&l, &Listener::On));
   bus.Remove(EEventName::BT_EXIT);
   EXPECT_FALSE(bus.hasList(EEventName::BT_EXIT));

@@ -1,13 +1,14 @@
+#include "core/event_tracker.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/event_tracker.h"
 #include "core_scene.h"
-#include "platform/testing/capture_attribution.h"
 #include "platform/resources/template.h"
+#include "platform/testing/capture_attribution.h"
 
 namespace {
 using Values = AttributionSdk::Values;

@@ -1,9 +1,10 @@
+#include "core/g_timer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/g_timer.h"
 #include "platform/scene/time.h"
 
 namespace {

@@ -1,12 +1,13 @@
+#include "core/game_manager.h"
+
 #include <gtest/gtest.h>
 
-#include "core/game_manager.h"
 #include "data/data_cfg.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
-#include "platform/system/log.h"
 #include "platform/resources/scene_loader.h"
 #include "platform/scene/scene_object.h"
+#include "platform/system/log.h"
 #include "support/game_harness.h"
 #include "ui/login_scene.h"
 

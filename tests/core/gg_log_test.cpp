@@ -1,11 +1,12 @@
+#include "core/gg_log.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "core/gg_log.h"
+#include "platform/scene/time.h"
 #include "platform/testing/capture_log_sink.h"
 #include "platform/testing/fixed_clock.h"
-#include "platform/scene/time.h"
 
 namespace {
 class GGLogTest : public testing::Test {

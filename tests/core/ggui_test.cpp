@@ -1,3 +1,5 @@
+#include "core/ggui.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "audio/audio_manager.h"
 #include "audio/player_switches.h"
-#include "core/ggui.h"
 #include "core_scene.h"
 #include "platform/audio/audio_device.h"
 #include "platform/ui/graphic.h"

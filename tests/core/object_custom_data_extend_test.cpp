@@ -1,10 +1,11 @@
+#include "core/object_custom_data_extend.h"
+
 #include <gtest/gtest.h>
 
 #include <any>
 #include <string>
 #include <vector>
 
-#include "core/object_custom_data_extend.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/fade_group.h"
 

@@ -1,3 +1,5 @@
+#include "data/data_cfg.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,11 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "data/config_error.h"
-#include "data/data_cfg.h"
-#include "platform/testing/capture_log_sink.h"
-#include "platform/system/log.h"
 #include "platform/resources/resources.h"
+#include "platform/system/log.h"
 #include "platform/test_asset_root.h"
+#include "platform/testing/capture_log_sink.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ const char* const kTileFile = "Json/cfbt_tile_const.json";
 std::string Levels(std::initializer_list<const char*> patches) {
   nlohmann::json table = nlohmann::json::array();
   for (const char* patch : patches) {
-    nlohmann::json level = {{"id", 1},          {"group", 1},      {"tileTypeCount", 3}, {"columnCount", 5},
+    nlohmann::json level = {{"id", 1},          {"group", 1},       {"tileTypeCount", 3}, {"columnCount", 5},
                             {"deltaRowMax", 1}, {"targets", "1,6"}, {"maxScore", 600}};
     level.merge_patch(nlohmann::json::parse(patch));
     table.push_back(level);
@@ -34,7 +35,8 @@ std::string Levels(std::initializer_list<const char*> patches) {
 }
 
 std::string Constants(int addPer, int subtractPer) {
-  return nlohmann::json::array({{{"id", "1"}, {"DifficultyAddPer", addPer}, {"DifficultySubtractPer", subtractPer}}}).dump();
+  return nlohmann::json::array({{{"id", "1"}, {"DifficultyAddPer", addPer}, {"DifficultySubtractPer", subtractPer}}})
+      .dump();
 }
 
 // A new player plays 1, then the adaptive range 2 to 3.
@@ -110,9 +112,10 @@ TEST_F(DataCfgTest, LoadsOnceEvenAfterAFailure) {
   Tables(kLevels);
   cfg.init();
   EXPECT_TRUE(cfg.cfbt_levelDifficultyDic.empty());
-  EXPECT_EQ(std::count_if(log->lines.begin(), log->lines.end(),
-                          [](const CaptureLogSink::Line& l) { return l.text.find("DataCfg init") != std::string::npos; }),
-            1);
+  EXPECT_EQ(
+      std::count_if(log->lines.begin(), log->lines.end(),
+                    [](const CaptureLogSink::Line& l) { return l.text.find("DataCfg init") != std::string::npos; }),
+      1);
 }
 
 TEST_F(DataCfgTest, PlayableShapesLoad) {
@@ -137,7 +140,7 @@ TEST_F(DataCfgTest, PlayableShapesLoad) {
 
 TEST_F(DataCfgTest, BadTablesStopWithOneLineNamingTheFileRecordAndField) {
   struct Case {
-    const char* file;  // the table replaced
+    const char* file;                 // the table replaced
     std::optional<std::string> text;  // none: the file is left out
     const char* error;
     std::string constants = kConstants;

@@ -1,3 +1,5 @@
+#include "data/user_data.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,15 +10,14 @@
 #include "core/g_timer.h"
 #include "data/data_cfg.h"
 #include "data/db_login.h"
-#include "data/user_data.h"
 #include "data/user_data_helper.h"
 #include "data/user_data_manager.h"
-#include "platform/testing/capture_log_sink.h"
-#include "platform/testing/fixed_clock.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/time.h"
 #include "platform/system/log.h"
 #include "platform/system/memory_preference_store.h"
-#include "platform/scene/time.h"
-#include "platform/scene/engine.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/testing/fixed_clock.h"
 #include "ui/login_scene.h"
 
 namespace {
@@ -209,7 +210,7 @@ TEST_F(PlayerRecordTest, GoldChangesRefuseOnlyASpendBeyondWhatIsOwned) {
     int after;
   };
   const Case cases[] = {
-      {20, -30, false, 20}, {30, -30, true, 0}, {0, -1, false, 0},
+      {20, -30, false, 20}, {30, -30, true, 0},  {0, -1, false, 0},
       {20, 0, true, 20},    {-10, 50, true, 40},  // a gain is taken even below zero
   };
   Listen();

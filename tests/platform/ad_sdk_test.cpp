@@ -3,22 +3,22 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/engine.h"
 #include "platform/sdk/ads/ad_sdk_service.h"
 #include "platform/sdk/ads/ad_settings.h"
-#include "platform/testing/capture_log_sink.h"
-#include "platform/scene/engine.h"
-#include "platform/testing/headless_ad_presenter.h"
 #include "platform/sdk/ads/local_ad_network.h"
 #include "platform/system/log.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/testing/headless_ad_presenter.h"
 #include "platform/testing/scripted_ad_sdk.h"
 #include "scratch_directory.h"
 
@@ -60,7 +60,8 @@ class EventRecorder {
     e.loaded.Add([this](const std::string& id) { Add("loaded " + Role(id)); });
     e.loadFailed.Add([this](const std::string& id, int code) { Add(fmt::format("loadFailed {} {}", Role(id), code)); });
     e.displayed.Add([this](const std::string& id) { Add("displayed " + Role(id)); });
-    e.displayFailed.Add([this](const std::string& id, int code) { Add(fmt::format("displayFailed {} {}", Role(id), code)); });
+    e.displayFailed.Add(
+        [this](const std::string& id, int code) { Add(fmt::format("displayFailed {} {}", Role(id), code)); });
     e.clicked.Add([this](const std::string& id) { Add("clicked " + Role(id)); });
     e.hidden.Add([this](const std::string& id) { Add("hidden " + Role(id)); });
   }
@@ -181,8 +182,8 @@ TEST_F(AdNetwork, LoadAnswersAfterTheLatencyWithFillOrItsFailureCode) {
     std::string answer;
   };
   const Case cases[] = {
-      {1, 0, 0.99f, "loaded R"},       {0.5f, 0, 0.3f, "loaded R"},    {0.5f, 0, 0.7f, "loadFailed R 1"},
-      {1, 0, 1.f, "loaded R"},         {0, 0, 0.f, "loadFailed R 1"}, {1, 57, 0.f, "loadFailed R 57"},
+      {1, 0, 0.99f, "loaded R"}, {0.5f, 0, 0.3f, "loaded R"},   {0.5f, 0, 0.7f, "loadFailed R 1"},
+      {1, 0, 1.f, "loaded R"},   {0, 0, 0.f, "loadFailed R 1"}, {1, 57, 0.f, "loadFailed R 57"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "fill " << c.fillRate << " forced " << c.forcedLoadError << " draw " << c.draw);
@@ -197,7 +198,8 @@ TEST_F(AdNetwork, LoadAnswersAfterTheLatencyWithFillOrItsFailureCode) {
     EXPECT_EQ(events(), Lines{c.answer});
     bool filled = c.answer == "loaded R";
     EXPECT_EQ(net.IsRewardedReady(rewardedId()), filled);
-    EXPECT_EQ(net.state(rewardedId()), filled ? LocalAdNetwork::UnitState::Ready : LocalAdNetwork::UnitState::NotLoaded);
+    EXPECT_EQ(net.state(rewardedId()),
+              filled ? LocalAdNetwork::UnitState::Ready : LocalAdNetwork::UnitState::NotLoaded);
   }
 }
 
@@ -369,8 +371,8 @@ TEST_F(AdNetwork, KeyAndUnitIdsNeverReachTheLog) {
   Log::RemoveSink(capture);
   ASSERT_GE(capture->lines.size(), 5u);
   for (const auto& line : capture->lines)
-    for (const std::string* secret : {&settings.sdkKey, &settings.rewardedUnitId, &settings.interstitialUnitId,
-                                      &settings.bannerUnitId})
+    for (const std::string* secret :
+         {&settings.sdkKey, &settings.rewardedUnitId, &settings.interstitialUnitId, &settings.bannerUnitId})
       EXPECT_EQ(line.text.find(*secret), std::string::npos) << line.text;
 }
 

@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/sdk/attribution/attribution_settings.h"
-#include "platform/testing/capture_attribution.h"
-#include "platform/testing/capture_log_sink.h"
 #include "platform/sdk/attribution/event_log_attribution.h"
 #include "platform/system/log.h"
+#include "platform/testing/capture_attribution.h"
+#include "platform/testing/capture_log_sink.h"
 #include "scratch_directory.h"
 
 namespace {
@@ -22,8 +22,8 @@ using Values = AttributionSdk::Values;
 const std::string kSettingsPath = std::string(TILERISE_SOURCE_ASSETS) + "/Settings/attribution.json";
 
 // 2024-02-29T23:59:58.250Z, a second and a quarter before a leap day ends.
-const system_clock::time_point kLeapEvening = sys_days{year{2024} / February / 29} + hours{23} + minutes{59} +
-                                              seconds{58} + milliseconds{250};
+const system_clock::time_point kLeapEvening =
+    sys_days{year{2024} / February / 29} + hours{23} + minutes{59} + seconds{58} + milliseconds{250};
 
 std::vector<nlohmann::json> ParsedLines(const std::string& text) {
   std::vector<nlohmann::json> out;

@@ -17,9 +17,9 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_journal.h"
 #include "platform/audio/audio_source.h"
-#include "platform/testing/capture_log_sink.h"
 #include "platform/scene/engine.h"
 #include "platform/system/log.h"
+#include "platform/testing/capture_log_sink.h"
 
 namespace fs = std::filesystem;
 using Event = AudioJournal::Event;
@@ -204,8 +204,7 @@ TEST_F(AudioSourceTest, PlayOnAwakeFindsTheClipByPathThroughTheResolver) {
     AudioDevice::instance().journal().Clear();
     log_->lines.clear();
     AudioClip::resolver = nullptr;
-    if (c.resolverSet)
-      AudioClip::resolver = [&](const std::string& p) { return p == "Audio/Theme" ? theme : nullptr; };
+    if (c.resolverSet) AudioClip::resolver = [&](const std::string& p) { return p == "Audio/Theme" ? theme : nullptr; };
     Engine engine;
     SceneObject* object = engine.CreateObject("Menu");
     // As a template builds it: fields first, then Awake.

@@ -1,3 +1,5 @@
+#include "platform/sdk/ads/canvas_ad_presenter.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,17 +11,16 @@
 #include <fmt/format.h>
 
 #include "headless_window.h"
+#include "platform/scene/engine.h"
 #include "platform/sdk/ads/ad_panel.h"
 #include "platform/sdk/ads/ad_sdk_service.h"
 #include "platform/sdk/ads/ad_settings.h"
+#include "platform/sdk/ads/local_ad_network.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
-#include "platform/sdk/ads/canvas_ad_presenter.h"
 #include "platform/ui/canvas_scaler.h"
-#include "platform/scene/engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_service.h"
-#include "platform/sdk/ads/local_ad_network.h"
 #include "platform/ui/text.h"
 
 namespace {
@@ -31,7 +32,7 @@ AdSettings TestSettings() {
   if (!s) throw std::runtime_error("the shipped ad settings do not load");
   s->loadLatencySeconds = 0;
   s->fillRate = 1;
-  s->rewardedCountdownSeconds = 2;     // eight frames
+  s->rewardedCountdownSeconds = 2;      // eight frames
   s->rewardedCloseDelaySeconds = 0.5f;  // two frames
   s->interstitialCountdownSeconds = 1;  // four frames
   s->forcedLoadError = s->forcedDisplayError = 0;
@@ -84,7 +85,9 @@ class AdStage {
  private:
   void Watch(AdSdk::FormatEvents& e, std::string role) {
     e.displayed.Add([this, role](const std::string&) { lines.push_back("displayed " + role); });
-    e.displayFailed.Add([this, role](const std::string&, int code) { lines.push_back(fmt::format("displayFailed {} {}", role, code)); });
+    e.displayFailed.Add([this, role](const std::string&, int code) {
+      lines.push_back(fmt::format("displayFailed {} {}", role, code));
+    });
     e.clicked.Add([this, role](const std::string&) { lines.push_back("clicked " + role); });
     e.hidden.Add([this, role](const std::string&) { lines.push_back("hidden " + role); });
   }

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/scene/engine.h"
 #include "platform/base/vec.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 
 class CanvasScene : public testing::Test {

@@ -1,9 +1,10 @@
+#include "platform/ui/canvas.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/ui/canvas.h"
-#include "platform/ui/canvas_scaler.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/screen.h"
+#include "platform/ui/canvas_scaler.h"
 
 namespace {
 class CanvasFit : public testing::Test {
@@ -17,14 +18,18 @@ class CanvasFit : public testing::Test {
 
 TEST_F(CanvasFit, ScaleForWindowSizes) {
   using M = CanvasScaler::Mode;
-  struct Case { float w, h; M mode; float match, scale; };
+  struct Case {
+    float w, h;
+    M mode;
+    float match, scale;
+  };
   const Case cases[] = {
       {720, 1280, M::Fit, 0, 1},
       {450, 800, M::Fit, 0, 0.625f},
       {1080, 1920, M::Fit, 0, 1.5f},
-      {1080, 2400, M::Fit, 0, 1.5f},       // a tall phone: room above and below
-      {1280, 1280, M::Fit, 0, 1},          // a square window: room on the sides
-      {1280, 720, M::Fit, 0, 0.5625f},     // landscape
+      {1080, 2400, M::Fit, 0, 1.5f},    // a tall phone: room above and below
+      {1280, 1280, M::Fit, 0, 1},       // a square window: room on the sides
+      {1280, 720, M::Fit, 0, 0.5625f},  // landscape
       {1280, 1280, M::MatchWidthOrHeight, 0, 1280.f / 720},
       {1280, 1280, M::MatchWidthOrHeight, 1, 1},
       {1440, 1280, M::MatchWidthOrHeight, 0.5f, 1.41421356f},
@@ -37,9 +42,15 @@ TEST_F(CanvasFit, ScaleForWindowSizes) {
 }
 
 TEST_F(CanvasFit, CanvasSpansTheWindowAndRefitsWhenItChanges) {
-  struct Case { int w, h; float scale; Vec2 size; };
+  struct Case {
+    int w, h;
+    float scale;
+    Vec2 size;
+  };
   const Case cases[] = {
-      {720, 1280, 1, {720, 1280}}, {450, 800, 0.625f, {720, 1280}}, {1080, 2400, 1.5f, {720, 1600}},
+      {720, 1280, 1, {720, 1280}},
+      {450, 800, 0.625f, {720, 1280}},
+      {1080, 2400, 1.5f, {720, 1600}},
       {1280, 1280, 1, {1280, 1280}},
   };
   Engine engine;

@@ -5,14 +5,19 @@
 #include <optional>
 #include <string>
 
-#include "platform/testing/fixed_clock.h"
 #include "platform/system/system_clock.h"
+#include "platform/testing/fixed_clock.h"
 
 namespace {
 
 DateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int millisecond = 0) {
-  return DateTime{.year = year, .month = month, .day = day, .hour = hour, .minute = minute,
-                  .second = second, .millisecond = millisecond};
+  return DateTime{.year = year,
+                  .month = month,
+                  .day = day,
+                  .hour = hour,
+                  .minute = minute,
+                  .second = second,
+                  .millisecond = millisecond};
 }
 
 // The calendar fields a clock reports, dayOfYear and weekday included.
@@ -70,7 +75,13 @@ TEST(FixedClock, LocalTimeUtcAndUnixSecondsAgree) {
       {At(2024, 1, 1, 0, 30), 2 * 3600, Full(2023, 12, 31, 22, 30, 0, 365, 0), 1704061800},
       {At(2023, 12, 31, 20, 0), -5 * 3600, Full(2024, 1, 1, 1, 0, 0, 1, 1), 1704070800},
       // Before 1970 whole seconds are floored, as Unix time is.
-      {At(1969, 12, 31, 23, 59, 59, 500), 0, [] { DateTime t = Full(1969, 12, 31, 23, 59, 59, 365, 3); t.millisecond = 500; return t; }(), -1},
+      {At(1969, 12, 31, 23, 59, 59, 500), 0,
+       [] {
+         DateTime t = Full(1969, 12, 31, 23, 59, 59, 365, 3);
+         t.millisecond = 500;
+         return t;
+       }(),
+       -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Show(c.local));

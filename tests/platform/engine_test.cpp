@@ -1,3 +1,5 @@
+#include "platform/scene/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "platform/scene/component_registry.h"
-#include "platform/scene/engine.h"
 #include "platform/scene/time.h"
 
 namespace {

@@ -11,12 +11,13 @@ class ValueReader : public FieldReader {
   [[noreturn]] void Fail(const std::string& message) const override { throw TemplateError(message); }
   std::shared_ptr<Sprite> ReadSprite(const std::string&) override { throw TemplateError("no sprites here"); }
   std::shared_ptr<Texture> ReadTexture(const std::string&) override { throw TemplateError("no textures here"); }
-  std::shared_ptr<const Template> ReadTemplate(const std::string&) override { throw TemplateError("no templates here"); }
+  std::shared_ptr<const Template> ReadTemplate(const std::string&) override {
+    throw TemplateError("no templates here");
+  }
   std::shared_ptr<const SkeletonData> ReadSkeleton(const std::string&) override {
     throw TemplateError("no animation files here");
   }
-  int ReadNodePath(const std::string&, const std::function<bool(const ComponentType&)>&,
-                   std::string_view) override {
+  int ReadNodePath(const std::string&, const std::function<bool(const ComponentType&)>&, std::string_view) override {
     throw TemplateError("no node paths here");
   }
   void PushPath(const std::string&) override {}

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/app/application.h"
+#include "platform/render/sprite.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/renderer.h"
-#include "platform/render/sprite.h"
 
 class HeadlessWindow : public testing::Test {
  protected:

@@ -8,9 +8,9 @@
 
 #include "canvas_scene.h"
 #include "field_setter.h"
-#include "platform/ui/button.h"
 #include "platform/scene/component_fields.h"
 #include "platform/scene/engine.h"
+#include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_service.h"
@@ -99,7 +99,8 @@ TEST_F(InputTest, WhatLiesOverAButtonDecidesWhetherItIsClicked) {
   };
   const Case cases[] = {
       {"an opaque panel", [](SceneObject*) {}, false},
-      {"a panel that is no raycast target", [](SceneObject* c) { c->GetComponent<Graphic>()->raycastTarget = false; }, true},
+      {"a panel that is no raycast target", [](SceneObject* c) { c->GetComponent<Graphic>()->raycastTarget = false; },
+       true},
       {"a panel whose graphic is off", [](SceneObject* c) { c->GetComponent<Graphic>()->SetEnabled(false); }, true},
       {"an inactive panel", [](SceneObject* c) { c->SetActive(false); }, true},
       {"a panel in a fade group that lets raycasts through",
@@ -118,7 +119,11 @@ TEST_F(InputTest, WhatLiesOverAButtonDecidesWhetherItIsClicked) {
          c->AddComponent<RoundGraphic>();
        },
        true},
-      {"a panel scaled to nothing", [](SceneObject* c) { c->transform.localScale = {0, 0, 1}; }, true},
+      {"a panel scaled to nothing",
+       [](SceneObject* c) {
+         c->transform.localScale = {0, 0, 1};
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -237,7 +242,8 @@ TEST_F(InputTest, ButtonThatCannotInteractTakesThePressButDoesNotClick) {
   };
   const Case cases[] = {
       {"not interactable", [](Button* b) { b->interactable = false; }},
-      {"in a fade group that is not interactable", [](Button* b) { b->sceneObject().AddComponent<FadeGroup>()->interactable = false; }},
+      {"in a fade group that is not interactable",
+       [](Button* b) { b->sceneObject().AddComponent<FadeGroup>()->interactable = false; }},
       // Its graphic still covers the button beneath, so that one hears nothing either.
       {"switched off", [](Button* b) { b->SetEnabled(false); }},
   };
@@ -344,16 +350,40 @@ TEST_F(InputTest, SelectableFollowsThePointerThroughItsStates) {
   };
   const Case cases[] = {
       {"at rest", [] {}, S::Normal},
-      {"mouse over", [&] { Send(Kind::Move, {150, 150}, 0); }, S::Highlighted},
-      {"mouse down", [&] { Send(Kind::Down, {150, 150}, 0); }, S::Pressed},
-      {"dragged off", [&] { Send(Kind::Move, {400, 400}, 0); }, S::Normal},
-      {"dragged back", [&] { Send(Kind::Move, {150, 150}, 0); }, S::Pressed},
-      {"released", [&] { Send(Kind::Up, {150, 150}, 0); }, S::Highlighted},
+      {"mouse over",
+       [&] {
+         Send(Kind::Move, {150, 150}, 0);
+       },
+       S::Highlighted},
+      {"mouse down",
+       [&] {
+         Send(Kind::Down, {150, 150}, 0);
+       },
+       S::Pressed},
+      {"dragged off",
+       [&] {
+         Send(Kind::Move, {400, 400}, 0);
+       },
+       S::Normal},
+      {"dragged back",
+       [&] {
+         Send(Kind::Move, {150, 150}, 0);
+       },
+       S::Pressed},
+      {"released",
+       [&] {
+         Send(Kind::Up, {150, 150}, 0);
+       },
+       S::Highlighted},
       {"not interactable", [&] { b->interactable = false; }, S::Disabled},
       {"interactable again", [&] { b->interactable = true; }, S::Highlighted},
       {"group not interactable", [&] { canvas->AddComponent<FadeGroup>()->interactable = false; }, S::Disabled},
       {"group gone", [&] { engine.Destroy(canvas->GetComponent<FadeGroup>()); }, S::Highlighted},
-      {"mouse away", [&] { Send(Kind::Move, {600, 600}, 0); }, S::Normal},
+      {"mouse away",
+       [&] {
+         Send(Kind::Move, {600, 600}, 0);
+       },
+       S::Normal},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

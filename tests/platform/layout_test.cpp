@@ -11,8 +11,8 @@
 #include "canvas_scene.h"
 #include "field_setter.h"
 #include "platform/scene/component_fields.h"
-#include "platform/ui/content_size_fit.h"
 #include "platform/scene/engine.h"
+#include "platform/ui/content_size_fit.h"
 #include "platform/ui/grid_layout.h"
 
 static void PrintTo(const Rect& r, std::ostream* os) {
@@ -83,7 +83,7 @@ TEST_F(LayoutTest, AlignmentPlacesAShortBlockOfCellsInTheRect) {
   };
   // Three cells of 100 with 10 between make a block 320 x 100 in the 720 x 600 rect.
   const Case cases[] = {
-      {A::UpperLeft, {0, 900}},     {A::UpperCenter, {200, 900}}, {A::UpperRight, {400, 900}},
+      {A::UpperLeft, {0, 900}},      {A::UpperCenter, {200, 900}}, {A::UpperRight, {400, 900}},
       {A::MiddleCenter, {200, 650}}, {A::LowerLeft, {0, 400}},     {A::LowerRight, {400, 400}},
   };
   GridLayout* grid = MakeGrid(3);
@@ -117,12 +117,33 @@ TEST_F(LayoutTest, GridFollowsChildrenAddedRemovedAndDeactivated) {
     std::function<std::vector<SceneObject*>()> cells;
   };
   const Case cases[] = {
-      {"first layout", [] {}, [&] { return std::vector{a, b, c}; }},
-      {"child added", [&] { d = Box("d", {0, 0, 5, 5}, gridObject); }, [&] { return std::vector{a, b, c, d}; }},
-      {"child deactivated", [&] { a->SetActive(false); }, [&] { return std::vector{b, c, d}; }},
-      {"child reactivated", [&] { a->SetActive(true); }, [&] { return std::vector{a, b, c, d}; }},
-      {"child destroyed", [&] { b->Destroy(); }, [&] { return std::vector{a, c, d}; }},
-      {"child moved first", [&] { d->SetAsFirstSibling(); }, [&] { return std::vector{d, a, c}; }},
+      {"first layout", [] {},
+       [&] {
+         return std::vector{a, b, c};
+       }},
+      {"child added",
+       [&] {
+         d = Box("d", {0, 0, 5, 5}, gridObject);
+       },
+       [&] {
+         return std::vector{a, b, c, d};
+       }},
+      {"child deactivated", [&] { a->SetActive(false); },
+       [&] {
+         return std::vector{b, c, d};
+       }},
+      {"child reactivated", [&] { a->SetActive(true); },
+       [&] {
+         return std::vector{a, b, c, d};
+       }},
+      {"child destroyed", [&] { b->Destroy(); },
+       [&] {
+         return std::vector{a, c, d};
+       }},
+      {"child moved first", [&] { d->SetAsFirstSibling(); },
+       [&] {
+         return std::vector{d, a, c};
+       }},
   };
   for (const Case& step : cases) {
     SCOPED_TRACE(step.what);
@@ -170,7 +191,8 @@ TEST_F(LayoutTest, ContentSizeFitHoldsEveryRow) {
     Vec2 size;
   };
   // Six columns: 15 + 5 + 6 x 100 + 5 x 10 = 670 across; 30 + 10 + rows x 120 + gaps x 20 down.
-  const Case cases[] = {{0, {670, 40}}, {1, {670, 160}}, {6, {670, 160}}, {7, {670, 300}}, {13, {670, 440}}, {2, {670, 160}}};
+  const Case cases[] = {{0, {670, 40}},  {1, {670, 160}},  {6, {670, 160}},
+                        {7, {670, 300}}, {13, {670, 440}}, {2, {670, 160}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.children << " children");
     while (gridObject->childCount() > c.children) gridObject->child(gridObject->childCount() - 1)->Destroy();

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -5,21 +7,20 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "field_setter.h"
 #include "platform/physics/box_collider.h"
-#include "platform/testing/capture_log_sink.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/collision_listener.h"
-#include "platform/scene/component_fields.h"
-#include "platform/scene/engine.h"
-#include "platform/system/log.h"
 #include "platform/physics/physics_material.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/scene/component_fields.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
+#include "platform/testing/capture_log_sink.h"
 
 namespace {
 constexpr float kFrame = 1.f / 60.f;
@@ -240,11 +241,8 @@ TEST(Physics, MassDragAndGravityScaleShapeTheMotion) {
     float velocity;  // upward, after one step of 1/60 s
   };
   const Case cases[] = {
-      {1, 0, 0, 300, 300},
-      {3, 0, 0, 300, 100},
-      {1, 1, 0, 0, -981.f / 60},
-      {2, 2, 0, 0, -2 * 981.f / 60},
-      {1, 0, 6, 600, 600 / 1.1f},  // drag divides by 1 + step * drag
+      {1, 0, 0, 300, 300},           {3, 0, 0, 300, 100},        {1, 1, 0, 0, -981.f / 60},
+      {2, 2, 0, 0, -2 * 981.f / 60}, {1, 0, 6, 600, 600 / 1.1f},  // drag divides by 1 + step * drag
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mass " << c.mass << " gravity " << c.gravityScale << " drag " << c.drag);
@@ -324,7 +322,8 @@ TEST(Physics, TemplatesSetBodyAndColliderFields) {
 
 TEST(Physics, ShippedSettingsLoad) {
   std::string error;
-  PhysicsSettings s = PhysicsSettings::Load(std::filesystem::path(TILERISE_SOURCE_ASSETS) / "Settings/physics.json", &error);
+  PhysicsSettings s =
+      PhysicsSettings::Load(std::filesystem::path(TILERISE_SOURCE_ASSETS) / "Settings/physics.json", &error);
   EXPECT_EQ(error, "");
   EXPECT_GT(s.fixedTimeStep, 0);
   EXPECT_GT(s.pixelsPerMeter, 0);

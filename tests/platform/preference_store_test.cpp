@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,12 +9,14 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include "platform/testing/capture_log_sink.h"
 #include "platform/system/data_directory.h"
 #include "platform/system/file_preference_store.h"
 #include "platform/system/log.h"
 #include "platform/system/memory_preference_store.h"
+#include "platform/testing/capture_log_sink.h"
 
 namespace fs = std::filesystem;
 
@@ -188,8 +188,7 @@ TEST_F(PreferenceFiles, DataDirectoryFollowsTheEnvironmentAndTheOverride) {
       {nullptr, nullptr, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.xdgDataHome ? c.xdgDataHome : "unset") << " "
-                                    << (c.home ? c.home : "unset"));
+    SCOPED_TRACE(testing::Message() << (c.xdgDataHome ? c.xdgDataHome : "unset") << " " << (c.home ? c.home : "unset"));
     EXPECT_EQ(DataDirectory::DefaultFor(c.xdgDataHome, c.home), c.expected);
   }
 

@@ -1,3 +1,5 @@
+#include "platform/base/random.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,8 +7,6 @@
 #include <cmath>
 #include <set>
 #include <vector>
-
-#include "platform/base/random.h"
 
 namespace {
 
@@ -39,9 +39,9 @@ TEST(Random, IntegerRangeExcludesItsUpperBound) {
   };
   const Case cases[] = {
       {0, 1, 0, 0},
-      {5, 5, 5, 5},      // empty range: the bound itself
+      {5, 5, 5, 5},  // empty range: the bound itself
       {-3, 3, -3, 2},
-      {10, 5, 5, 9},     // reversed bounds are swapped
+      {10, 5, 5, 9},  // reversed bounds are swapped
       {INT_MAX - 2, INT_MAX, INT_MAX - 2, INT_MAX - 1},
       {INT_MIN, INT_MIN + 3, INT_MIN, INT_MIN + 2},
   };

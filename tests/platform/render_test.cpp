@@ -4,14 +4,14 @@
 #include <filesystem>
 
 #include "headless_window.h"
+#include "platform/render/texture.h"
+#include "platform/scene/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_clip.h"
-#include "platform/scene/screen.h"
-#include "platform/render/texture.h"
 
 namespace {
 constexpr Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1}, kBlack{0, 0, 0};
@@ -20,7 +20,9 @@ constexpr Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1}, kBlack{0, 0, 0};
 using Render = HeadlessWindow;
 
 TEST_F(Render, FlatQuadCoversExactlyItsPixels) {
-  struct Case { float x, y, w, h; };
+  struct Case {
+    float x, y, w, h;
+  };
   // The last one sits against the top edge: a missing y flip would put it at the bottom.
   const Case cases[] = {{0, 0, 10, 10}, {50, 20, 30, 7}, {150, 185, 50, 15}};
   for (const Case& c : cases) {
@@ -29,7 +31,8 @@ TEST_F(Render, FlatQuadCoversExactlyItsPixels) {
     box->AddComponent<Image>()->color = kRed;
     Renderer::Pixels p = Draw();
     int x0 = int(c.x), y0 = int(c.y), x1 = int(c.x + c.w) - 1, y1 = int(c.y + c.h) - 1;
-    for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}}) EXPECT_TRUE(Near(p.at(x, y), kRed)) << x << "," << y;
+    for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}})
+      EXPECT_TRUE(Near(p.at(x, y), kRed)) << x << "," << y;
     for (auto [x, y] : {std::pair{x0 - 1, y0}, {x1 + 1, y0}, {x0, y0 - 1}, {x0, y1 + 1}})
       if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) {
         EXPECT_TRUE(Near(p.at(x, y), kBlack)) << x << "," << y;
@@ -41,9 +44,10 @@ TEST_F(Render, FlatQuadCoversExactlyItsPixels) {
 
 TEST_F(Render, SpriteIsPlacedUprightAndTinted) {
   // Red above blue on the left, transparent on the right.
-  auto sprite = Svg("<rect x='0' y='0' width='32' height='32' fill='#ff0000'/>"
-                    "<rect x='0' y='32' width='32' height='32' fill='#0000ff'/>",
-                    64, 64);
+  auto sprite =
+      Svg("<rect x='0' y='0' width='32' height='32' fill='#ff0000'/>"
+          "<rect x='0' y='32' width='32' height='32' fill='#0000ff'/>",
+          64, 64);
   Image* image = Box(20, 20, 128, 128)->AddComponent<Image>();
   image->sprite = sprite;
   Renderer::Pixels p = Draw();
@@ -59,7 +63,11 @@ TEST_F(Render, SpriteIsPlacedUprightAndTinted) {
 }
 
 TEST_F(Render, FadeGroupsMultiplyDownTheTree) {
-  struct Case { float outer, inner; bool innerIgnoresParents; float grey; };
+  struct Case {
+    float outer, inner;
+    bool innerIgnoresParents;
+    float grey;
+  };
   const Case cases[] = {
       {1, 1, false, 1}, {0.5f, 1, false, 0.5f}, {0.5f, 0.5f, false, 0.25f}, {0.25f, 1, true, 1}, {0, 0.5f, true, 0.5f},
   };
@@ -136,10 +144,14 @@ TEST_F(Render, ChildrenFollowScaleAndRotation) {
 // Quarter turns are where a renderer is most tempted to take a short cut for upright rectangles.
 TEST_F(Render, ASpriteTurnedAQuarterShowsItsPictureTurned) {
   // Red on the left half, blue on the right: turned a quarter counter-clockwise, red is below.
-  auto sprite = Svg("<rect x='0' y='0' width='32' height='64' fill='#ff0000'/>"
-                    "<rect x='32' y='0' width='32' height='64' fill='#0000ff'/>",
-                    64, 64);
-  struct Case { float degrees; int redY, blueY; };
+  auto sprite =
+      Svg("<rect x='0' y='0' width='32' height='64' fill='#ff0000'/>"
+          "<rect x='32' y='0' width='32' height='64' fill='#0000ff'/>",
+          64, 64);
+  struct Case {
+    float degrees;
+    int redY, blueY;
+  };
   for (const Case& c : {Case{90, 70, 130}, Case{270, 130, 70}, Case{-90, 130, 70}}) {
     SCOPED_TRACE(c.degrees);
     SceneObject* box = Box(100, 100, 0, 0);

@@ -1,3 +1,5 @@
+#include "platform/resources/resources.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -5,12 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/testing/capture_log_sink.h"
-#include "platform/system/log.h"
-#include "platform/resources/resources.h"
 #include "platform/render/sprite.h"
-#include "platform/resources/template.h"
 #include "platform/render/texture.h"
+#include "platform/resources/template.h"
+#include "platform/system/log.h"
+#include "platform/testing/capture_log_sink.h"
 #include "test_asset_root.h"
 
 namespace fs = std::filesystem;

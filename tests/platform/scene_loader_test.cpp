@@ -1,15 +1,16 @@
+#include "platform/resources/scene_loader.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "platform/testing/capture_log_sink.h"
-#include "platform/scene/engine.h"
-#include "platform/system/log.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/scene_load_operation.h"
-#include "platform/resources/scene_loader.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
 #include "platform/template_probe.h"
+#include "platform/testing/capture_log_sink.h"
 #include "test_asset_root.h"
 
 namespace {

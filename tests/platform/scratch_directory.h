@@ -1,12 +1,12 @@
 #pragma once
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <fmt/format.h>
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 // An empty directory of the running test's own, removed with everything in it afterwards.
 class ScratchDirectory {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/capture_log_sink.h"
+#include "platform/animation/skeletal_animation.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/sprite.h"
+#include "platform/resources/resources.h"
+#include "platform/resources/skeleton_data.h"
 #include "platform/scene/engine.h"
 #include "platform/system/log.h"
-#include "platform/render/mesh_builder.h"
-#include "platform/resources/resources.h"
-#include "platform/animation/skeletal_animation.h"
-#include "platform/resources/skeleton_data.h"
-#include "platform/render/sprite.h"
+#include "platform/testing/capture_log_sink.h"
 
 namespace {
 

@@ -1,18 +1,19 @@
+#include "platform/animation/skeletal_animation.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/testing/capture_log_sink.h"
+#include "platform/animation/skeletal_animation_service.h"
+#include "platform/render/sprite.h"
+#include "platform/resources/resources.h"
+#include "platform/resources/skeleton_data.h"
+#include "platform/resources/template.h"
 #include "platform/scene/engine.h"
 #include "platform/system/log.h"
-#include "platform/resources/resources.h"
-#include "platform/animation/skeletal_animation.h"
-#include "platform/animation/skeletal_animation_service.h"
-#include "platform/resources/skeleton_data.h"
-#include "platform/render/sprite.h"
-#include "platform/resources/template.h"
+#include "platform/testing/capture_log_sink.h"
 #include "test_asset_root.h"
 
 namespace {
@@ -57,7 +58,8 @@ class SkeletalTest : public testing::Test {
     engine.ForceFixedDeltaTime(kStep);
     Log::AddSink(log);
     assets.Write("Anim/pop.json", kPop);
-    for (const char* name : {"glow", "star", "star_lit", "spark"}) assets.WriteSvg(std::string("Anim/pop/") + name + ".svg");
+    for (const char* name : {"glow", "star", "star_lit", "spark"})
+      assets.WriteSvg(std::string("Anim/pop/") + name + ".svg");
     sample = resources.LoadSkeleton("Anim/pop");
   }
   ~SkeletalTest() override { Log::RemoveSink(log); }
@@ -219,7 +221,8 @@ TEST_F(SkeletalTest, UnknownAnimationLogsOneLineAndEmptiesTheTrack) {
   player->SetAnimation(0, "idle", true);
   Step();
   EXPECT_FALSE(player->SetAnimation(0, "explode", true));
-  EXPECT_EQ(errors(), std::vector<std::string>{"SkeletalAnimation on Blast: Anim/pop.json has no animation \"explode\""});
+  EXPECT_EQ(errors(),
+            std::vector<std::string>{"SkeletalAnimation on Blast: Anim/pop.json has no animation \"explode\""});
   EXPECT_EQ(player->currentAnimation(), "");
   Step(2);
   EXPECT_FLOAT_EQ(player->FindPartPose("glow")->alpha, 1);

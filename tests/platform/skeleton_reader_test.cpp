@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/capture_log_sink.h"
-#include "platform/system/log.h"
+#include "platform/render/sprite.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/skeleton_data.h"
-#include "platform/render/sprite.h"
+#include "platform/system/log.h"
+#include "platform/testing/capture_log_sink.h"
 #include "test_asset_root.h"
 
 namespace {
@@ -56,14 +56,16 @@ TEST_F(SkeletonReaderTest, BadFileIsOneLineNamingTheFileAndTheJsonPath) {
     std::string text, error;
   };
   const Case cases[] = {
-      {R"({"parts": [)", "Anim/fx.json: parse error at line 1, column 12: syntax error while parsing value - unexpected end "
-                         "of input; expected '[', '{', or a literal"},
+      {R"({"parts": [)",
+       "Anim/fx.json: parse error at line 1, column 12: syntax error while parsing value - unexpected end "
+       "of input; expected '[', '{', or a literal"},
       {R"({"animations": {}})", "Anim/fx.json: parts: missing: a skeleton needs at least one part"},
       {R"({"parts": []})", "Anim/fx.json: parts: expected at least one part, got none"},
       {R"({"parts": [{"name": "a"}], "speed": 2})", "Anim/fx.json: speed: unknown field"},
       {R"({"parts": [{"name": "a"}, {"name": "b", "parent": "ghost"}]})",
        "Anim/fx.json: parts[1].parent: no earlier part named \"ghost\""},
-      {R"({"parts": [{"name": "a", "sprite": "Anim/pop/gone"}]})", "Anim/fx.json: parts[0].sprite: no sprite \"Anim/pop/gone\""},
+      {R"({"parts": [{"name": "a", "sprite": "Anim/pop/gone"}]})",
+       "Anim/fx.json: parts[0].sprite: no sprite \"Anim/pop/gone\""},
       {R"({"parts": [{"name": "a"}], "animations": {"go": {"parts": {"b": {}}}}})",
        "Anim/fx.json: animations.go.parts.b: no part named \"b\""},
       {R"({"parts": [{"name": "a"}], "animations": {"go": {"parts": {"a": {"rotation": [{"time": "soon", "value": 1}]}}}}})",

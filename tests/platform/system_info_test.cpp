@@ -1,3 +1,5 @@
+#include "platform/system/system_info.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/capture_log_sink.h"
 #include "platform/system/log.h"
-#include "platform/system/system_info.h"
+#include "platform/testing/capture_log_sink.h"
 
 namespace {
 
@@ -64,16 +65,26 @@ TEST(SystemLanguage, MapsLocalesToNames) {
     const char* name;
   };
   const Case cases[] = {
-      {"en_US.UTF-8", "English"},        {"en", "English"},
-      {"de_DE@euro", "German"},          {"pt-BR", "Portuguese"},
-      {"zh_CN.UTF-8", "ChineseSimplified"}, {"zh_SG", "ChineseSimplified"},
-      {"zh_TW.Big5", "ChineseTraditional"}, {"zh_HK", "ChineseTraditional"},
-      {"zh-Hant-CN", "ChineseTraditional"}, {"zh-Hans", "ChineseSimplified"},
-      {"zh", "Chinese"},                 {"ZH_cn", "ChineseSimplified"},
-      {"sr_RS@latin", "SerboCroatian"},  {"hr_HR", "SerboCroatian"},
-      {"nb_NO", "Norwegian"},            {"iw_IL", "Hebrew"},
-      {"fil_PH", "Filipino"},            {"xx_YY", "Unknown"},
-      {"", "Unknown"},                   {"C", "Unknown"},
+      {"en_US.UTF-8", "English"},
+      {"en", "English"},
+      {"de_DE@euro", "German"},
+      {"pt-BR", "Portuguese"},
+      {"zh_CN.UTF-8", "ChineseSimplified"},
+      {"zh_SG", "ChineseSimplified"},
+      {"zh_TW.Big5", "ChineseTraditional"},
+      {"zh_HK", "ChineseTraditional"},
+      {"zh-Hant-CN", "ChineseTraditional"},
+      {"zh-Hans", "ChineseSimplified"},
+      {"zh", "Chinese"},
+      {"ZH_cn", "ChineseSimplified"},
+      {"sr_RS@latin", "SerboCroatian"},
+      {"hr_HR", "SerboCroatian"},
+      {"nb_NO", "Norwegian"},
+      {"iw_IL", "Hebrew"},
+      {"fil_PH", "Filipino"},
+      {"xx_YY", "Unknown"},
+      {"", "Unknown"},
+      {"C", "Unknown"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
@@ -101,8 +112,8 @@ TEST(SystemInfo, ReadsTheLanguageFromTheLocaleVariablesInOrder) {
       {"C", nullptr, "POSIX", "Unknown"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-")
-                                    << " " << (c.lang ? c.lang : "-"));
+    SCOPED_TRACE(testing::Message() << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
+                                    << (c.lang ? c.lang : "-"));
     environment.Set(c.lcAll, c.lcMessages, c.lang);
     EXPECT_EQ(SystemInfo::language(), c.name);
   }

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/scene/component.h"
-#include "platform/ui/graphic.h"
 #include "platform/scene/ref.h"
+#include "platform/ui/graphic.h"
 
 class Sprite;
 class Template;

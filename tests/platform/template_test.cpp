@@ -1,3 +1,5 @@
+#include "platform/resources/template.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,15 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/testing/capture_log_sink.h"
+#include "platform/render/sprite.h"
+#include "platform/resources/resources.h"
 #include "platform/scene/engine.h"
+#include "platform/system/log.h"
+#include "platform/template_probe.h"
+#include "platform/testing/capture_log_sink.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/graphic.h"
-#include "platform/system/log.h"
-#include "platform/resources/resources.h"
-#include "platform/render/sprite.h"
-#include "platform/resources/template.h"
-#include "platform/template_probe.h"
 #include "test_asset_root.h"
 
 namespace {
@@ -87,8 +88,7 @@ const BadTemplate kBadTemplates[] = {
        R"({"components": [{"type": "TemplateProbe", "graphic": "Frame"}], "children": [{"name": "Frame"}]})"}},
      R"(Prefabs/Bad.json: components[0].graphic: "Frame" has no Graphic)"},
     {"reference in a list",
-     {{"Prefabs/Bad.json",
-       R"({"components": [{"type": "TemplateProbe", "targets": ["", "Gone"]}]})"}},
+     {{"Prefabs/Bad.json", R"({"components": [{"type": "TemplateProbe", "targets": ["", "Gone"]}]})"}},
      R"(Prefabs/Bad.json: components[0].targets[1]: no object "Gone")"},
     {"missing sprite",
      {{"Prefabs/Bad.json",
@@ -116,8 +116,7 @@ const BadTemplate kBadTemplates[] = {
       {"Prefabs/B.json", R"({"children": [{"template": "Prefabs/A"}]})"}},
      R"(Prefabs/A.json: children[0].children[0].template: Prefabs/B.json: children[0].template: Prefabs/A: includes itself)"},
     {"scene used as a nested template",
-     {{"Prefabs/Bad.json", R"({"children": [{"template": "Scenes/S"}]})"},
-      {"Scenes/S.json", R"({"roots": []})"}},
+     {{"Prefabs/Bad.json", R"({"children": [{"template": "Scenes/S"}]})"}, {"Scenes/S.json", R"({"roots": []})"}},
      R"(Prefabs/Bad.json: children[0].template: Scenes/S.json is a scene, not a template)"},
     {"top level that is not an object",
      {{"Prefabs/Bad.json", "[1, 2]"}},
@@ -127,7 +126,8 @@ const BadTemplate kBadTemplates[] = {
      "Prefabs/Bad.json: parse error at line 2, column 3: syntax error while parsing object key - unexpected '}'; "
      "expected string literal"},
     {"bad reference in a scene",
-     {{"Scenes/Bad.json", R"({"roots": [{"name": "A"}, {"name": "B", "components": [{"type": "TemplateProbe", "target": "B/Nope"}]}]})"}},
+     {{"Scenes/Bad.json",
+       R"({"roots": [{"name": "A"}, {"name": "B", "components": [{"type": "TemplateProbe", "target": "B/Nope"}]}]})"}},
      R"(Scenes/Bad.json: roots[1].components[0].target: no object "B/Nope")"},
 };
 

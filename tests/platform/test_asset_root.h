@@ -1,11 +1,11 @@
 #pragma once
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include <stdlib.h>
 
 // A throwaway asset root for one test: files are written into a fresh temporary folder that is
 // removed again afterwards.
@@ -34,7 +34,8 @@ class TestAssetRoot {
 
   // A small square picture, enough for a sprite field.
   void WriteSvg(const std::string& relative) const {
-    Write(relative, R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)");
+    Write(relative,
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)");
   }
 
  private:

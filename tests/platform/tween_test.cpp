@@ -1,16 +1,17 @@
+#include "platform/animation/tween.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/testing/capture_log_sink.h"
+#include "platform/animation/tween_manager.h"
 #include "platform/base/ease.h"
 #include "platform/scene/engine.h"
-#include "platform/ui/fade_group.h"
 #include "platform/system/log.h"
-#include "platform/animation/tween.h"
-#include "platform/animation/tween_manager.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/ui/fade_group.h"
 
 namespace {
 
@@ -262,13 +263,20 @@ TEST(TweenEase, ValuesAtKeyPoints) {
     float t, expected;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.25f, 0.25f},     {Ease::Linear, 1, 1},
-      {Ease::OutQuad, 0.5f, 0.75f},     {Ease::OutQuad, 0.25f, 0.4375f},
-      {Ease::Unset, 0.5f, 0.75f},       {Ease::InQuad, 0.5f, 0.25f},
-      {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.5f, 0.5f},
-      {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::OutCubic, 0.5f, 0.875f},
-      {Ease::OutBack, 0, 0},            {Ease::OutBack, 0.5f, 1.0876975f},
-      {Ease::OutBack, 1, 1},            {Ease::OutCubic, 0, 0},
+      {Ease::Linear, 0.25f, 0.25f},
+      {Ease::Linear, 1, 1},
+      {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::OutQuad, 0.25f, 0.4375f},
+      {Ease::Unset, 0.5f, 0.75f},
+      {Ease::InQuad, 0.5f, 0.25f},
+      {Ease::InOutQuad, 0.25f, 0.125f},
+      {Ease::InOutQuad, 0.5f, 0.5f},
+      {Ease::InOutQuad, 0.75f, 0.875f},
+      {Ease::OutCubic, 0.5f, 0.875f},
+      {Ease::OutBack, 0, 0},
+      {Ease::OutBack, 0.5f, 1.0876975f},
+      {Ease::OutBack, 1, 1},
+      {Ease::OutCubic, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "ease " << int(c.ease) << " at " << c.t);

@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "headless_window.h"
-#include "platform/scene/component_registry.h"
 #include "platform/render/font_cache.h"
+#include "platform/render/texture.h"
+#include "platform/scene/component_registry.h"
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/text.h"
-#include "platform/render/texture.h"
 
 namespace {
 constexpr Color kRed{1, 0, 0}, kBlue{0, 0, 1}, kBlack{0, 0, 0};
@@ -21,7 +21,13 @@ TEST_F(Widgets, FilledImageColoursOnlyItsPart) {
   // Sample points are the middles of the quadrants of a 100 x 100 image at the origin.
   enum Quadrant { BottomLeft, BottomRight, TopLeft, TopRight };
   const Vec2 middles[] = {{25, 25}, {75, 25}, {25, 75}, {75, 75}};
-  struct Case { M method; int origin; bool clockwise; float amount; std::vector<Quadrant> lit; };
+  struct Case {
+    M method;
+    int origin;
+    bool clockwise;
+    float amount;
+    std::vector<Quadrant> lit;
+  };
   const Case cases[] = {
       {M::Horizontal, 0, true, 0.5f, {BottomLeft, TopLeft}},
       {M::Horizontal, 1, true, 0.5f, {BottomRight, TopRight}},
@@ -59,8 +65,8 @@ TEST_F(Widgets, FilledImageColoursOnlyItsPart) {
 
 TEST_F(Widgets, FilledSpriteShowsTheMatchingPartOfThePicture) {
   // Red on the left half, blue on the right: half a fill from the right shows only blue.
-  auto sprite = Svg("<rect width='8' height='16' fill='#ff0000'/><rect x='8' width='8' height='16' fill='#0000ff'/>",
-                    16, 16);
+  auto sprite =
+      Svg("<rect width='8' height='16' fill='#ff0000'/><rect x='8' width='8' height='16' fill='#0000ff'/>", 16, 16);
   Image* image = Box(0, 0, 100, 100)->AddComponent<Image>();
   image->sprite = sprite;
   image->type = Image::Type::Filled;
@@ -75,7 +81,10 @@ TEST_F(Widgets, FilledSpriteShowsTheMatchingPartOfThePicture) {
 
 TEST_F(Widgets, PreserveAspectFitsTheSpriteAroundThePivot) {
   auto wide = Svg("<rect width='40' height='20' fill='#ffffff'/>", 40, 20);
-  struct Case { Vec2 pivot; int y0, y1; };
+  struct Case {
+    Vec2 pivot;
+    int y0, y1;
+  };
   const Case cases[] = {{{0.5f, 0.5f}, 25, 74}, {{0.5f, 0}, 0, 49}, {{0.5f, 1}, 50, 99}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "pivot y " << c.pivot.y);
@@ -155,7 +164,10 @@ TEST_F(Widgets, TextDrawsInsideItsRectInItsColour) {
 
 TEST_F(Widgets, TextAlignmentPlacesTheBlockInTheRect) {
   using A = Text::Alignment;
-  struct Case { A alignment; int column, row; };  // thirds of the rect that hold the ink
+  struct Case {
+    A alignment;
+    int column, row;
+  };  // thirds of the rect that hold the ink
   const Case cases[] = {{A::UpperLeft, 0, 2}, {A::MiddleCenter, 1, 1}, {A::LowerRight, 2, 0}, {A::UpperRight, 2, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.alignment));
@@ -236,12 +248,17 @@ TEST_F(Widgets, CharactersTheFontLacksComeFromTheFallback) {
 }
 
 TEST_F(Widgets, TemplatesCanSetEveryField) {
-  struct Case { const char* type; std::vector<const char*> fields; };
+  struct Case {
+    const char* type;
+    std::vector<const char*> fields;
+  };
   const Case cases[] = {
-      {"Image", {"color", "raycastTarget", "sprite", "preserveAspect", "type", "fillMethod", "fillAmount", "fillOrigin",
-                 "fillClockwise"}},
+      {"Image",
+       {"color", "raycastTarget", "sprite", "preserveAspect", "type", "fillMethod", "fillAmount", "fillOrigin",
+        "fillClockwise"}},
       {"RawImage", {"color", "raycastTarget", "texture", "uvRect"}},
-      {"Text", {"color", "raycastTarget", "text", "font", "fontSize", "alignment", "horizontalOverflow", "lineSpacing"}},
+      {"Text",
+       {"color", "raycastTarget", "text", "font", "fontSize", "alignment", "horizontalOverflow", "lineSpacing"}},
       {"CanvasScaler", {"mode", "referenceResolution", "matchWidthOrHeight"}},
       {"Canvas", {}},
   };

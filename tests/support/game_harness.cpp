@@ -3,27 +3,27 @@
 #include <stdexcept>
 
 #include "audio/audio_manager.h"
+#include "battle/battle.h"
 #include "core/e_event.h"
+#include "core/e_event_name.h"
 #include "core/event_tracker.h"
 #include "core/g_timer.h"
 #include "core/ggui.h"
 #include "data/data_cfg.h"
 #include "data/user_data_manager.h"
-#include "battle/battle.h"
-#include "core/e_event_name.h"
-#include "platform/sdk/ads/ad_sdk_service.h"
 #include "platform/app/application.h"
-#include "platform/system/clock.h"
-#include "platform/ui/input_service.h"
-#include "platform/system/log.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/physics/physics_world.h"
-#include "platform/system/preference_store.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/scene_loader.h"
 #include "platform/scene/scene_object.h"
-#include "platform/testing/scripted_ad_sdk.h"
 #include "platform/scene/time.h"
+#include "platform/sdk/ads/ad_sdk_service.h"
+#include "platform/system/clock.h"
+#include "platform/system/log.h"
+#include "platform/system/preference_store.h"
+#include "platform/testing/scripted_ad_sdk.h"
+#include "platform/ui/input_service.h"
 #include "ui/login_scene.h"
 
 namespace {
@@ -84,7 +84,8 @@ void GameHarness::ResetGame() {
 }
 
 void GameHarness::Start(const std::string& scene) {
-  if (!SceneLoader::Load(engine, scene)) throw std::runtime_error("cannot load " + scene + ": " + Resources::instance().lastError());
+  if (!SceneLoader::Load(engine, scene))
+    throw std::runtime_error("cannot load " + scene + ": " + Resources::instance().lastError());
   engine.Frame(kStep);
   Log::enabled = true;
 }

@@ -2,12 +2,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/testing/capture_attribution.h"
-#include "platform/testing/capture_log_sink.h"
 #include "platform/base/date_time.h"
 #include "platform/scene/engine.h"
-#include "platform/testing/fixed_clock.h"
 #include "platform/system/memory_preference_store.h"
+#include "platform/testing/capture_attribution.h"
+#include "platform/testing/capture_log_sink.h"
+#include "platform/testing/fixed_clock.h"
 
 class Application;
 class ScriptedAdSdk;

@@ -45,9 +45,8 @@ TEST(LoginPanelTest, TheFirstRunShowsLevelOneAndStartsItOnlyOnceTheRecordIsIn) {
 
 TEST(LoginPanelTest, AStoredRecordStartsItsLevelAtItsDifficulty) {
   GameHarness game;
-  game.store.SetString(UserData::KEY,
-                       R"({"gold":40,"itemClear":1,"itemTimeSlow":0,"musicOn":false,"audioOn":false,)"
-                       R"("daysSign":2,"daysNewTime":61,"levelNow":4,"levelDifficulty":3})");
+  game.store.SetString(UserData::KEY, R"({"gold":40,"itemClear":1,"itemTimeSlow":0,"musicOn":false,"audioOn":false,)"
+                                      R"("daysSign":2,"daysNewTime":61,"levelNow":4,"levelDifficulty":3})");
   game.Start();
   EXPECT_EQ(LevelLabel(game), "Level 4");
   ASSERT_TRUE(game.Click(kStart));

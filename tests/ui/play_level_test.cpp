@@ -12,9 +12,9 @@
 #include "battle/tile_physics_controller.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
-#include "platform/ui/input_service.h"
 #include "platform/base/random.h"
 #include "platform/scene/scene_object.h"
+#include "platform/ui/input_service.h"
 #include "platform/ui/text.h"
 #include "support/game_harness.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "platform/animation/skeletal_animation_service.h"
+#include "platform/render/sprite.h"
 #include "platform/scene/component_fields.h"
 #include "platform/scene/engine.h"
 #include "platform/system/log.h"
-#include "platform/animation/skeletal_animation_service.h"
-#include "platform/render/sprite.h"
 
 namespace {
 // Frame steps that add up to an animation's length must end it on that frame, not one frame late
@@ -72,7 +72,8 @@ bool SkeletalAnimation::SetAnimation(int track, std::string_view name, bool loop
   }
   const SkeletonData::Animation* found = data_->FindAnimation(name);
   if (!found) {
-    Log::Error(Log::Format("SkeletalAnimation on {0}: {1} has no animation \"{2}\"", objectName(), data_->fileName(), name));
+    Log::Error(
+        Log::Format("SkeletalAnimation on {0}: {1} has no animation \"{2}\"", objectName(), data_->fileName(), name));
     ClearTrack(track);
     return false;
   }

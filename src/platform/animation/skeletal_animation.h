@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/base/affine.h"
-#include "platform/ui/graphic.h"
 #include "platform/base/listener_list.h"
 #include "platform/resources/skeleton_data.h"
+#include "platform/ui/graphic.h"
 
 // A graphic that plays a skeleton's animations: a burst of light, a figure hopping about.
 // Animations play on numbered tracks (track 0 is the usual one); a higher track's keys override

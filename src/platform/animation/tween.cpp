@@ -1,9 +1,9 @@
 #include "platform/animation/tween.h"
 
-#include "platform/scene/engine.h"
-#include "platform/ui/fade_group.h"
-#include "platform/system/log.h"
 #include "platform/animation/tween_manager.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
+#include "platform/ui/fade_group.h"
 
 namespace {
 TweenManager& Manager() { return Engine::current().service<TweenManager>(); }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/ui/fade_group.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
+#include "platform/ui/fade_group.h"
 
 namespace {
 // Frame steps that add up to a tween's length must end it on that frame, not one frame late
@@ -81,32 +81,20 @@ void TweenManager::Finish(std::size_t slot) {
 
 Vec3 TweenManager::Read(const Record& r) {
   switch (r.property) {
-    case Property::Position:
-      return static_cast<SceneObject*>(r.target)->transform.position();
-    case Property::LocalPosition:
-      return static_cast<SceneObject*>(r.target)->transform.localPosition();
-    case Property::LocalScale:
-      return static_cast<SceneObject*>(r.target)->transform.localScale;
-    case Property::Alpha:
-      return {static_cast<FadeGroup*>(r.target)->alpha, 0, 0};
+    case Property::Position: return static_cast<SceneObject*>(r.target)->transform.position();
+    case Property::LocalPosition: return static_cast<SceneObject*>(r.target)->transform.localPosition();
+    case Property::LocalScale: return static_cast<SceneObject*>(r.target)->transform.localScale;
+    case Property::Alpha: return {static_cast<FadeGroup*>(r.target)->alpha, 0, 0};
   }
   return {};
 }
 
 void TweenManager::Write(const Record& r, Vec3 value) {
   switch (r.property) {
-    case Property::Position:
-      static_cast<SceneObject*>(r.target)->transform.SetPosition(value);
-      break;
-    case Property::LocalPosition:
-      static_cast<SceneObject*>(r.target)->transform.SetLocalPosition(value);
-      break;
-    case Property::LocalScale:
-      static_cast<SceneObject*>(r.target)->transform.localScale = value;
-      break;
-    case Property::Alpha:
-      static_cast<FadeGroup*>(r.target)->alpha = value.x;
-      break;
+    case Property::Position: static_cast<SceneObject*>(r.target)->transform.SetPosition(value); break;
+    case Property::LocalPosition: static_cast<SceneObject*>(r.target)->transform.SetLocalPosition(value); break;
+    case Property::LocalScale: static_cast<SceneObject*>(r.target)->transform.localScale = value; break;
+    case Property::Alpha: static_cast<FadeGroup*>(r.target)->alpha = value.x; break;
   }
 }
 

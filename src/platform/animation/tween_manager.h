@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/base/ease.h"
-#include "platform/scene/engine_service.h"
 #include "platform/animation/tween_handle.h"
+#include "platform/base/ease.h"
 #include "platform/base/vec.h"
+#include "platform/scene/engine_service.h"
 
 class Engine;
 class FadeGroup;

@@ -5,14 +5,14 @@
 
 // How the game was started: the command line's flags, parsed by the game's main().
 struct AppOptions {
-  bool headless = false;          // no window on screen, no display or audio device needed
-  int frames = 0;                 // stop after this many frames; 0 runs until the window closes
-  float fixedDeltaTime = 0;       // a forced frame step in seconds; 0 uses the real frame time
+  bool headless = false;     // no window on screen, no display or audio device needed
+  int frames = 0;            // stop after this many frames; 0 runs until the window closes
+  float fixedDeltaTime = 0;  // a forced frame step in seconds; 0 uses the real frame time
   std::optional<std::uint64_t> seed;
-  std::string screenshotFile;     // PNG of the last frame drawn
-  std::string dataDirectory;      // the player's data; empty: the platform default
-  std::string assetsDirectory;    // the resource root; empty: beside the binary or the source tree
-  std::string language;           // overrides the system language when set
+  std::string screenshotFile;   // PNG of the last frame drawn
+  std::string dataDirectory;    // the player's data; empty: the platform default
+  std::string assetsDirectory;  // the resource root; empty: beside the binary or the source tree
+  std::string language;         // overrides the system language when set
   int windowWidth = 450;
   int windowHeight = 800;
 };

@@ -1,14 +1,14 @@
 #include "platform/app/application.h"
 
-#include <SDL2/SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 
+#include <SDL2/SDL.h>
+
 #include "platform/scene/engine.h"
+#include "platform/scene/screen.h"
 #include "platform/system/log.h"
 #include "platform/ui/renderer.h"
-#include "platform/scene/screen.h"
 
 Application::Application(AppOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>()) {
   if (options_.fixedDeltaTime > 0) engine_->ForceFixedDeltaTime(options_.fixedDeltaTime);
@@ -55,7 +55,8 @@ bool Application::Open() {
                      SDL_GetError()));
     return false;
   }
-  if (!options_.headless) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!options_.headless)
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     Fail(Log::Format("Tilerise: cannot make a renderer for the window: {0}", SDL_GetError()));
@@ -98,9 +99,7 @@ void Application::HandleEvent(const SDL_Event& e) {
     if (onPointer) onPointer(PointerEvent{kind, {windowPoint.x, float(Screen::height) - windowPoint.y}, id});
   };
   switch (e.type) {
-    case SDL_QUIT:
-      quitRequested_ = true;
-      break;
+    case SDL_QUIT: quitRequested_ = true; break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
@@ -120,14 +119,13 @@ void Application::HandleEvent(const SDL_Event& e) {
     case SDL_FINGERUP: {
       // Touch positions come normalised to the window.
       Vec2 at{e.tfinger.x * Screen::width, e.tfinger.y * Screen::height};
-      PointerEvent::Kind kind = e.type == SDL_FINGERDOWN   ? PointerEvent::Kind::Down
-                                : e.type == SDL_FINGERUP   ? PointerEvent::Kind::Up
-                                                           : PointerEvent::Kind::Move;
+      PointerEvent::Kind kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                                : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                         : PointerEvent::Kind::Move;
       send(kind, at, TouchPointer(e.tfinger.fingerId, e.type == SDL_FINGERUP));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -5,10 +5,8 @@
 
 float ApplyEase(Ease ease, float t) {
   switch (ease) {
-    case Ease::Linear:
-      return t;
-    case Ease::InQuad:
-      return t * t;
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
     case Ease::InOutQuad:
       if (t < 0.5f) return 2 * t * t;
       return 1 - (2 - 2 * t) * (2 - 2 * t) / 2;
@@ -23,8 +21,7 @@ float ApplyEase(Ease ease, float t) {
       return 1 - u * u * u;
     }
     case Ease::Unset:
-    case Ease::OutQuad:
-      break;
+    case Ease::OutQuad: break;
   }
   return t * (2 - t);
 }

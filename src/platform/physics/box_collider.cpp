@@ -5,11 +5,11 @@
 
 #include <box2d/box2d.h>
 
-#include "platform/scene/component_fields.h"
-#include "platform/system/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/scene/component_fields.h"
 #include "platform/scene/scene_object.h"
+#include "platform/system/log.h"
 
 void BoxCollider::OnEnable() {
   // A body that is not enabled yet picks its colliders up when it is.
@@ -40,14 +40,15 @@ void BoxCollider::CreateShape() {
   // where they are drawn instead of resting a pixel or two apart.
   float skin = b2_polygonRadius;
   b2PolygonShape shape;
-  shape.SetAsBox(std::max(hx - skin, skin), std::max(hy - skin, skin),
-                 {centre.x * scale.x * k, centre.y * scale.y * k}, 0);
+  shape.SetAsBox(std::max(hx - skin, skin), std::max(hy - skin, skin), {centre.x * scale.x * k, centre.y * scale.y * k},
+                 0);
 
   material_ = world.FindMaterial(material);
   if (!material_) {
-    Log::Warning(Log::Format("BoxCollider on {0}: no physics material named \"{1}\" in the physics settings; "
-                             "using the default",
-                             objectName(), material));
+    Log::Warning(
+        Log::Format("BoxCollider on {0}: no physics material named \"{1}\" in the physics settings; "
+                    "using the default",
+                    objectName(), material));
     material_ = world.FindMaterial("");
   }
   b2FixtureDef def;

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/component.h"
 #include "platform/base/vec.h"
+#include "platform/scene/component.h"
 
 class b2Fixture;
 class RigidBody;
@@ -14,9 +14,9 @@ struct PhysicsMaterial;
 // object's scale when the shape is made. The shape is remade when a field changes.
 class BoxCollider : public Component {
  public:
-  Vec2 size{0, 0};      // zero takes the object's rectangle size
-  Vec2 offset{0, 0};    // of the box's centre from the object's pivot
-  std::string material; // a material named in the physics settings; empty is the default
+  Vec2 size{0, 0};       // zero takes the object's rectangle size
+  Vec2 offset{0, 0};     // of the box's centre from the object's pivot
+  std::string material;  // a material named in the physics settings; empty is the default
 
   // The material in use, shared with every collider that names it; null while there is no shape.
   const std::shared_ptr<const PhysicsMaterial>& sharedMaterial() const { return material_; }

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/scene/ref.h"
 #include "platform/base/vec.h"
+#include "platform/scene/ref.h"
 
 class SceneObject;
 class RigidBody;
@@ -11,7 +11,7 @@ class BoxCollider;
 struct Collision {
   Ref<SceneObject> other;
   Ref<RigidBody> otherBody;
-  Ref<BoxCollider> collider;       // this object's collider that was touched
+  Ref<BoxCollider> collider;  // this object's collider that was touched
   Ref<BoxCollider> otherCollider;
   // This body's velocity minus the other's at the contact point, as they met: before the
   // contact pushed them apart, so its length is the impact speed.

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/resources/resources.h"
 #include "platform/scene/component_fields.h"
 #include "platform/system/log.h"
-#include "platform/resources/resources.h"
 
 namespace {
 using nlohmann::json;
@@ -43,7 +43,8 @@ Vec2 ReadVector(const json& v, const std::string& path) {
 }
 
 PhysicsMaterial ReadMaterial(const std::string& name, const json& v, const std::string& path) {
-  if (!v.is_object()) throw SettingError(path, "expected an object with friction and bounciness, got " + JsonTypeName(v));
+  if (!v.is_object())
+    throw SettingError(path, "expected an object with friction and bounciness, got " + JsonTypeName(v));
   PhysicsMaterial m{.name = name};
   for (const auto& [key, value] : v.items()) {
     std::string at = path + "." + key;
@@ -92,7 +93,7 @@ PhysicsSettings PhysicsSettings::FromText(std::string_view text, const std::stri
     std::size_t at = what.find("line ");
     std::size_t end = what.find(':', at);
     std::string place = at != std::string::npos && end != std::string::npos ? what.substr(at, end - at)
-                                                                             : "byte " + std::to_string(e.byte);
+                                                                            : "byte " + std::to_string(e.byte);
     return Fail(fileName + ": " + place + ": not valid JSON", error);
   }
   try {

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/physics/physics_material.h"
 #include "platform/base/vec.h"
+#include "platform/physics/physics_material.h"
 
 // The physics world's constants, kept in assets/Settings/physics.json. Lengths are world units
 // (window pixels); the world converts them to metres with pixelsPerMeter so that a tile of
@@ -15,7 +15,7 @@ struct PhysicsSettings {
   float fixedTimeStep = 1.f / 60.f;  // seconds of game time per physics step
   int maxSubSteps = 5;               // steps per frame at most; a longer frame slows physics down
   float pixelsPerMeter = 100;
-  Vec2 gravity{0, -981};             // world units per second squared
+  Vec2 gravity{0, -981};  // world units per second squared
   // Contacts whose closing speed (world units per second) is below this do not bounce.
   float velocityThreshold = 100;
   int velocityIterations = 8;

@@ -29,8 +29,12 @@ class PhysicsWorld::ContactRecorder : public b2ContactListener {
     b2Vec2 va = fa->GetBody()->GetLinearVelocityFromWorldPoint(at);
     b2Vec2 vb = fb->GetBody()->GetLinearVelocityFromWorldPoint(at);
     float ppm = world_.pixelsPerMeter();
-    world_.reports_.push_back({a, b, {at.x * ppm, at.y * ppm}, {manifold.normal.x, manifold.normal.y},
-                               {va.x * ppm, va.y * ppm}, {vb.x * ppm, vb.y * ppm}});
+    world_.reports_.push_back({a,
+                               b,
+                               {at.x * ppm, at.y * ppm},
+                               {manifold.normal.x, manifold.normal.y},
+                               {va.x * ppm, va.y * ppm},
+                               {vb.x * ppm, vb.y * ppm}});
   }
 
  private:
@@ -175,7 +179,8 @@ void PhysicsWorld::DeliverReports() {
   delivering_.swap(reports_);
   for (const PendingReport& r : delivering_) {
     // Each side is looked up again: an earlier listener may have destroyed either.
-    if (BoxCollider* a = r.a.get()) Notify(*a, Describe(a, r.b.get(), r.point, r.normal * -1.f, r.velocityA, r.velocityB));
+    if (BoxCollider* a = r.a.get())
+      Notify(*a, Describe(a, r.b.get(), r.point, r.normal * -1.f, r.velocityA, r.velocityB));
     if (BoxCollider* b = r.b.get()) Notify(*b, Describe(b, r.a.get(), r.point, r.normal, r.velocityB, r.velocityA));
   }
   delivering_.clear();

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/base/affine.h"
-#include "platform/scene/engine_service.h"
+#include "platform/base/vec.h"
 #include "platform/physics/physics_material.h"
 #include "platform/physics/physics_settings.h"
+#include "platform/scene/engine_service.h"
 #include "platform/scene/ref.h"
-#include "platform/base/vec.h"
 
 class Engine;
 class RigidBody;

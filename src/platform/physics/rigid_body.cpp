@@ -5,9 +5,9 @@
 #include <box2d/box2d.h>
 
 #include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/component_fields.h"
 #include "platform/scene/engine.h"
-#include "platform/physics/physics_world.h"
 #include "platform/scene/scene_object.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/scene/component.h"
 #include "platform/base/vec.h"
+#include "platform/scene/component.h"
 
 class b2Body;
 class BoxCollider;
@@ -21,9 +21,9 @@ enum class BodyType { Dynamic, Kinematic, Static };
 class RigidBody : public Component {
  public:
   BodyType bodyType = BodyType::Dynamic;
-  bool isKinematic = false;    // while set, a dynamic body is moved by its object instead
-  float mass = 1;              // kilograms
-  float drag = 0;              // slows the body by this fraction of its speed per second, roughly
+  bool isKinematic = false;  // while set, a dynamic body is moved by its object instead
+  float mass = 1;            // kilograms
+  float drag = 0;            // slows the body by this fraction of its speed per second, roughly
   float gravityScale = 1;
   // No sideways motion at all: the body's x stays exactly where its object was put, which is
   // what lets a tile drop straight down its column.

@@ -18,8 +18,8 @@ class FontCache {
   static inline std::filesystem::path resourceRoot;
   // Font files tried in order for characters the chosen font does not have; relative paths are
   // taken under the resource root. Missing ones are skipped.
-  static inline std::vector<std::filesystem::path> fallbackFiles = {
-      "fonts/wqy-microhei.ttc", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
+  static inline std::vector<std::filesystem::path> fallbackFiles = {"fonts/wqy-microhei.ttc",
+                                                                    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
   static constexpr const char* kDefaultFont = "fonts/DejaVuSans";
 
   FontCache();

@@ -1,13 +1,13 @@
 #include "platform/render/sprite_cache.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
-#include "platform/system/log.h"
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
 #include "platform/render/sprite.h"
+#include "platform/system/log.h"
 
 namespace {
 constexpr int kMaxRaster = 4096;

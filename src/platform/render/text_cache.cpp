@@ -1,15 +1,15 @@
 #include "platform/render/text_cache.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "platform/system/log.h"
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
 #include "platform/render/text_bitmap.h"
 #include "platform/scene/time.h"
+#include "platform/system/log.h"
 
 namespace {
 // How long, in frames, a bitmap that nothing holds stays cached.
@@ -55,12 +55,30 @@ bool IsWide(char32_t c) {
 // Closing marks that must not start a line.
 bool ClosesText(char32_t c) {
   switch (c) {
-    case U'、': case U'。': case U'，': case U'．': case U'！': case U'？': case U'：': case U'；':
-    case U'」': case U'』': case U'）': case U'】': case U'〉': case U'》': case U'ー': case U'…':
-    case U'!': case U'?': case U'.': case U',': case U':': case U';': case U')':
-      return true;
-    default:
-      return false;
+    case U'、':
+    case U'。':
+    case U'，':
+    case U'．':
+    case U'！':
+    case U'？':
+    case U'：':
+    case U'；':
+    case U'」':
+    case U'』':
+    case U'）':
+    case U'】':
+    case U'〉':
+    case U'》':
+    case U'ー':
+    case U'…':
+    case U'!':
+    case U'?':
+    case U'.':
+    case U',':
+    case U':':
+    case U';':
+    case U')': return true;
+    default: return false;
   }
 }
 
@@ -210,7 +228,9 @@ std::shared_ptr<const TextBitmap> TextCache::Render(const Request& r) {
   const SDL_Color white{255, 255, 255, 255};
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const Line& line = lines[n];
-    int x = r.align == LineAlign::Left ? 0 : r.align == LineAlign::Center ? (width - line.width) / 2 : width - line.width;
+    int x = r.align == LineAlign::Left     ? 0
+            : r.align == LineAlign::Center ? (width - line.width) / 2
+                                           : width - line.width;
     int top = int(n) * lineStep;
     layout.ForEachRun(line.first, line.last, [&](TTF_Font* font, const std::string& run) {
       int advance = 0, h = 0;

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/scene/engine_service.h"
 #include "platform/render/font_cache.h"
+#include "platform/scene/engine_service.h"
 
 class Engine;
 class TextBitmap;
@@ -20,10 +20,10 @@ class TextCache : public EngineService {
   enum class LineAlign { Left = 0, Center = 1, Right = 2 };
   struct Request {
     std::string_view text;
-    std::string_view font;  // resource path
-    int pixelSize = 16;     // the em size in pixels
-    int wrapWidth = 0;      // in pixels; 0 keeps each paragraph on one line
-    float lineSpacing = 1;  // times the font's line height
+    std::string_view font;              // resource path
+    int pixelSize = 16;                 // the em size in pixels
+    int wrapWidth = 0;                  // in pixels; 0 keeps each paragraph on one line
+    float lineSpacing = 1;              // times the font's line height
     LineAlign align = LineAlign::Left;  // of the lines within the bitmap
   };
 

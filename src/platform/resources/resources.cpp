@@ -1,7 +1,5 @@
 #include "platform/resources/resources.h"
 
-#include "platform/audio/audio_clip.h"
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -9,13 +7,14 @@
 
 #include <SDL.h>
 
-#include "platform/scene/component_fields.h"
-#include "platform/system/log.h"
-#include "platform/resources/skeleton_reader.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+#include "platform/resources/skeleton_reader.h"
 #include "platform/resources/template.h"
 #include "platform/resources/template_reader.h"
-#include "platform/render/texture.h"
+#include "platform/scene/component_fields.h"
+#include "platform/system/log.h"
 
 namespace fs = std::filesystem;
 

@@ -37,7 +37,8 @@ class Resources {
 
   // The first existing file of `path` plus one of `extensions` (".ogg", ".wav"), for loaders of
   // other kinds of resource.
-  std::optional<std::filesystem::path> Resolve(std::string_view path, std::initializer_list<std::string_view> extensions);
+  std::optional<std::filesystem::path> Resolve(std::string_view path,
+                                               std::initializer_list<std::string_view> extensions);
 
   // The text of a .json or .txt file.
   std::optional<std::string> LoadText(std::string_view path);

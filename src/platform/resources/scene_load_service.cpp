@@ -1,8 +1,8 @@
 #include "platform/resources/scene_load_service.h"
 
-#include "platform/scene/engine.h"
 #include "platform/resources/scene_load_operation.h"
 #include "platform/resources/template.h"
+#include "platform/scene/engine.h"
 
 void SceneLoadService::EndFrame() {
   // The first operation allowed to switch wins; one switched scene per frame is plenty.

@@ -1,11 +1,11 @@
 #include "platform/resources/scene_loader.h"
 
-#include "platform/scene/engine.h"
-#include "platform/system/log.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/scene_load_operation.h"
 #include "platform/resources/scene_load_service.h"
 #include "platform/resources/template.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
 
 bool SceneLoader::Load(Engine& engine, std::string_view path) { return Load(engine, Resources::instance(), path); }
 

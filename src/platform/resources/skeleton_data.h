@@ -17,11 +17,11 @@ class SkeletonData {
  public:
   struct Part {
     std::string name;
-    int parent = -1;                // an earlier part, or -1: placed from the skeleton's origin
+    int parent = -1;                 // an earlier part, or -1: placed from the skeleton's origin
     const Sprite* sprite = nullptr;  // none: the part only carries others
-    Vec2 size;                      // of the rectangle drawn, in the part's own units
-    Vec2 pivot{0.5f, 0.5f};         // the point of that rectangle put at the part's position, 0 to 1
-    int order = 0;                  // draw order: lower first, ties in list order
+    Vec2 size;                       // of the rectangle drawn, in the part's own units
+    Vec2 pivot{0.5f, 0.5f};          // the point of that rectangle put at the part's position, 0 to 1
+    int order = 0;                   // draw order: lower first, ties in list order
     // The setup pose, which every channel that no animation keys keeps.
     Vec2 position;
     float rotation = 0;  // degrees, counter-clockwise

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/component_fields.h"
-#include "platform/resources/resources.h"
 #include "platform/render/sprite.h"
+#include "platform/resources/resources.h"
+#include "platform/scene/component_fields.h"
 
 using nlohmann::json;
 
@@ -75,8 +75,9 @@ SkeletonData::Curve ReadCurve(const json& v, const std::string& path) {
   if (name == "step") return {Ease::Linear, true};
   std::optional<Ease> ease = EaseFromName(name);
   if (!ease)
-    Fail(path, "expected \"linear\", \"step\", \"inQuad\", \"outQuad\", \"inOutQuad\", \"outCubic\" or \"outBack\", got " +
-                   JsonTypeName(v));
+    Fail(path,
+         "expected \"linear\", \"step\", \"inQuad\", \"outQuad\", \"inOutQuad\", \"outCubic\" or \"outBack\", got " +
+             JsonTypeName(v));
   return {*ease, false};
 }
 
@@ -89,7 +90,8 @@ std::string ParseMessage(const json::parse_error& e) {
 }
 }  // namespace
 
-SkeletonReader::SkeletonReader(Resources& resources, std::string file) : resources_(resources), file_(std::move(file)) {}
+SkeletonReader::SkeletonReader(Resources& resources, std::string file)
+    : resources_(resources), file_(std::move(file)) {}
 
 std::shared_ptr<const SkeletonData> SkeletonReader::Read(std::string_view text) {
   json root;
@@ -130,7 +132,8 @@ const Sprite* SkeletonReader::ReadSprite(const json& v, const std::string& path)
 }
 
 void SkeletonReader::ReadPart(const json& v, const std::string& path) {
-  CheckFields(v, path, {"name", "parent", "sprite", "size", "pivot", "order", "position", "rotation", "scale", "alpha"});
+  CheckFields(v, path,
+              {"name", "parent", "sprite", "size", "pivot", "order", "position", "rotation", "scale", "alpha"});
   SkeletonData::Part part;
   const json* name = Find(v, "name");
   if (!name) Fail(Member(path, "name"), "missing");
@@ -237,6 +240,7 @@ SkeletonData::Timeline SkeletonReader::ReadTimeline(int part, const json& v, con
   ReadKeys(v, "scale", path, t.scale, ReadScale);
   ReadKeys(v, "rotation", path, t.rotation, ReadNumber);
   ReadKeys(v, "alpha", path, t.alpha, ReadAlpha);
-  ReadKeys(v, "sprite", path, t.sprite, [this](const json& value, const std::string& at) { return ReadSprite(value, at); });
+  ReadKeys(v, "sprite", path, t.sprite,
+           [this](const json& value, const std::string& at) { return ReadSprite(value, at); });
   return t;
 }

@@ -36,8 +36,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/component_registry.h"
 #include "platform/base/vec.h"
+#include "platform/scene/component_registry.h"
 
 class Engine;
 class SceneObject;

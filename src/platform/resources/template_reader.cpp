@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/resources/resources.h"
-#include "platform/resources/skeleton_reader.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
+#include "platform/resources/resources.h"
+#include "platform/resources/skeleton_reader.h"
 
 using nlohmann::json;
 
@@ -39,7 +39,8 @@ constexpr Vec2Key kVec2Keys[] = {
 };
 }  // namespace
 
-TemplateReader::TemplateReader(Resources& resources, std::string file) : resources_(resources), file_(std::move(file)) {}
+TemplateReader::TemplateReader(Resources& resources, std::string file)
+    : resources_(resources), file_(std::move(file)) {}
 
 TemplateReader::~TemplateReader() = default;
 
@@ -87,10 +88,8 @@ void TemplateReader::ReadNode(const json& node, int parent, const std::string& d
     FieldPathScope step(*this, key);
     Fail("unknown key \"" + key + "\"");
   }
-  if (nested)
-    ReadNestedNode(node, parent);
-  else
-    ReadPlainNode(node, parent, defaultName);
+  if (nested) ReadNestedNode(node, parent);
+  else ReadPlainNode(node, parent, defaultName);
 }
 
 int TemplateReader::AddNode(std::string name, int parent) {
@@ -217,7 +216,8 @@ void TemplateReader::ReadPlacement(const json& rect, Template::Placement& into) 
   if (!rect.is_object()) Fail("expected an object of rect values, got " + JsonTypeName(rect));
   for (const auto& [key, value] : rect.items()) {
     FieldPathScope step(*this, key);
-    auto vec2 = std::find_if(std::begin(kVec2Keys), std::end(kVec2Keys), [&](const Vec2Key& k) { return k.name == key; });
+    auto vec2 =
+        std::find_if(std::begin(kVec2Keys), std::end(kVec2Keys), [&](const Vec2Key& k) { return k.name == key; });
     if (vec2 != std::end(kVec2Keys)) {
       std::vector<float> n = ReadNumbers(value, *this, 2, 2);
       into.*(vec2->member) = {n[0], n[1]};
@@ -322,10 +322,12 @@ int TemplateReader::ReadNodePath(const std::string& path, const std::function<bo
   if (accepts) {
     const Template::Node& node = made_->nodes_[at];
     bool found = false;
-    for (int k = 0; k < node.componentCount && !found; ++k) found = accepts(*made_->components_[node.firstComponent + k].type);
+    for (int k = 0; k < node.componentCount && !found; ++k)
+      found = accepts(*made_->components_[node.firstComponent + k].type);
     if (!found) {
       std::string object = path.empty() ? std::string("the root") : "\"" + path + "\"";
-      Fail(object + " has no " + (wanted.empty() ? std::string("component of the type this field takes") : std::string(wanted)));
+      Fail(object + " has no " +
+           (wanted.empty() ? std::string("component of the type this field takes") : std::string(wanted)));
     }
   }
   return at;

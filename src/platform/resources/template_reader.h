@@ -7,8 +7,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/scene/component_fields.h"
 #include "platform/resources/template.h"
+#include "platform/scene/component_fields.h"
 
 class Resources;
 

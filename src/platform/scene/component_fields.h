@@ -12,10 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/vec.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/scene_object.h"
-#include "platform/base/vec.h"
 
 class SkeletonData;
 class Sprite;
@@ -205,8 +205,8 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static FieldBinder<Ref<T>> Bind(const nlohmann::json& v, FieldReader& r) {
     if (v.is_null()) return ConstantBinder(Ref<T>());
     if (!v.is_string()) r.Fail("expected an object path, got " + JsonTypeName(v));
-    int node = r.ReadNodePath(v.get<std::string>(), [](const ComponentType& t) { return t.Is<T>(); },
-                              RegisteredName<T>());
+    int node = r.ReadNodePath(
+        v.get<std::string>(), [](const ComponentType& t) { return t.Is<T>(); }, RegisteredName<T>());
     return [node](Ref<T>& field, const CloneContext& ctx) { field = ctx.node(node)->template GetComponent<T>(); };
   }
 };

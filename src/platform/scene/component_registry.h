@@ -36,7 +36,9 @@ struct ComponentType {
   // A spare instance, never attached, for checking what a reference field may point at.
   const Component& sample() const;
   template <class T>
-  bool Is() const { return dynamic_cast<const T*>(&sample()) != nullptr; }
+  bool Is() const {
+    return dynamic_cast<const T*>(&sample()) != nullptr;
+  }
 
  private:
   mutable std::unique_ptr<Component> sample_;

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "platform/scene/component_registry.h"
-#include "platform/system/log.h"
 #include "platform/scene/time.h"
+#include "platform/system/log.h"
 
 namespace {
 Engine* currentEngine = nullptr;
@@ -246,7 +246,8 @@ bool Engine::HasInvoke(const Component& target, std::string_view operation) cons
 }
 
 void Engine::CancelInvoke(const Component& target, std::string_view operation) {
-  std::erase_if(invokes_, [&](const PendingInvoke& p) { return p.target.get() == &target && p.operation == operation; });
+  std::erase_if(invokes_,
+                [&](const PendingInvoke& p) { return p.target.get() == &target && p.operation == operation; });
 }
 
 void Engine::RunInvokes() {

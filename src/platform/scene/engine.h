@@ -26,8 +26,12 @@ class Engine {
   // A new active object, at the scene's top level when `parent` is null.
   SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
   // Destroys an object with its subtree, or one component (see SceneObject).
-  void Destroy(SceneObject* object) { if (object) object->Destroy(); }
-  void Destroy(Component* component) { if (component) DestroyComponent(*component); }
+  void Destroy(SceneObject* object) {
+    if (object) object->Destroy();
+  }
+  void Destroy(Component* component) {
+    if (component) DestroyComponent(*component);
+  }
 
   // Keeps a top-level object (and its subtree) when the scene is cleared.
   void KeepAcrossScenes(SceneObject* object);

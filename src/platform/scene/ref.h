@@ -14,8 +14,7 @@ class Ref {
     if (object) life_ = object->watch();
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   T* get() const { return ptr_ && !life_.expired() ? ptr_ : nullptr; }
   T* operator->() const { return get(); }

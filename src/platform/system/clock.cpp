@@ -52,8 +52,7 @@ bool AppendField(std::string& out, const DateTime& t, char letter, int count) {
       if (count != 2) return false;
       out += t.hour < 12 ? "AM" : "PM";
       return true;
-    default:
-      break;
+    default: break;
   }
   int value = 0;
   switch (letter) {
@@ -73,9 +72,7 @@ bool AppendField(std::string& out, const DateTime& t, char letter, int count) {
 }  // namespace
 
 std::int64_t Clock::unixSeconds() const {
-  return floor<seconds>(sys_time<milliseconds>{milliseconds(unixMilliseconds())})
-      .time_since_epoch()
-      .count();
+  return floor<seconds>(sys_time<milliseconds>{milliseconds(unixMilliseconds())}).time_since_epoch().count();
 }
 
 DateTime Clock::LocalTimeAt(std::int64_t unixMilliseconds) const {
@@ -90,8 +87,8 @@ std::int64_t Clock::UnixMillisecondsOf(const DateTime& utc) {
   const int carry = monthIndex >= 0 ? monthIndex / 12 : -((11 - monthIndex) / 12);
   const year_month_day first{year(utc.year + carry), month(unsigned(monthIndex - carry * 12 + 1)), day(1)};
   const sys_days date = sys_days{first} + days(utc.day - 1);
-  const auto instant = date + hours(utc.hour) + minutes(utc.minute) + seconds(utc.second) +
-                       milliseconds(utc.millisecond);
+  const auto instant =
+      date + hours(utc.hour) + minutes(utc.minute) + seconds(utc.second) + milliseconds(utc.millisecond);
   return duration_cast<milliseconds>(instant.time_since_epoch()).count();
 }
 

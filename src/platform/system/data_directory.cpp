@@ -1,11 +1,11 @@
 #include "platform/system/data_directory.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include "platform/system/log.h"
 

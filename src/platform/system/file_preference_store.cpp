@@ -1,8 +1,5 @@
 #include "platform/system/file_preference_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -10,7 +7,9 @@
 #include <iterator>
 #include <system_error>
 
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "platform/system/data_directory.h"
 #include "platform/system/log.h"
@@ -93,8 +92,8 @@ void FilePreferenceStore::Load() {
   std::error_code error;
   if (!fs::exists(path_, error)) {
     if (error) {
-      Log::Error(Log::Format("{0}: could not be looked at: {1}; it is left alone and not saved over",
-                             path_, error.message()));
+      Log::Error(
+          Log::Format("{0}: could not be looked at: {1}; it is left alone and not saved over", path_, error.message()));
       unreadable_ = true;
     }
     return;
@@ -150,8 +149,8 @@ void FilePreferenceStore::SetAside(const std::string& problem) {
   }
   // Saving over a file that could not be moved would lose it: keep it and save nothing.
   unreadable_ = true;
-  Log::Error(Log::Format("{0}: {1}; it could not be set aside ({2}), so it is left alone and not saved over",
-                         path_, problem, aside.empty() ? "no free name" : SystemError()));
+  Log::Error(Log::Format("{0}: {1}; it could not be set aside ({2}), so it is left alone and not saved over", path_,
+                         problem, aside.empty() ? "no free name" : SystemError()));
 }
 
 bool FilePreferenceStore::Save() {

@@ -39,7 +39,8 @@ SettingsReader::SettingsReader(std::string_view text, std::string fileName) : fi
     // The library's message quotes the text it stopped at, which may be a key: give the place only.
     throw SettingsError(fmt::format("{}: not valid JSON (at byte {})", fileName_, e.byte));
   }
-  if (!root_.is_object()) throw SettingsError(fmt::format("{}: expected an object of settings, got {}", fileName_, KindOf(root_)));
+  if (!root_.is_object())
+    throw SettingsError(fmt::format("{}: expected an object of settings, got {}", fileName_, KindOf(root_)));
 }
 
 std::optional<std::string> SettingsReader::ReadFile(const std::string& path) {

@@ -1,10 +1,10 @@
 #include "platform/system/system_info.h"
 
-#include <SDL.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <optional>
+
+#include <SDL.h>
 
 #include "platform/system/log.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/scene/component.h"
 #include "platform/base/vec.h"
+#include "platform/scene/component.h"
 
 // Fits a portrait reference resolution into the window. On a top-level object it sets the
 // object's local scale to the pixels per canvas unit, its size to the window measured in canvas

@@ -1,8 +1,8 @@
 #include "platform/ui/content_size_fit.h"
 
 #include "platform/scene/component_fields.h"
-#include "platform/ui/grid_layout.h"
 #include "platform/scene/engine.h"
+#include "platform/ui/grid_layout.h"
 #include "platform/ui/layout_service.h"
 
 void ContentSizeFit::OnEnable() { sceneObject().engine().service<LayoutService>().Add(this); }

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/scene/component.h"
-#include "platform/render/mesh_builder.h"
 #include "platform/base/vec.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/scene/component.h"
 
 // A component that draws: it builds its own meshes in its object's local units and can be the
 // target of a pointer raycast. The renderer multiplies its colour by the fade-group alpha above.

@@ -99,7 +99,11 @@ struct FieldCodec<GridLayout::Padding> {
     if (!v.is_object()) r.Fail("expected an object of left, right, top and bottom, got " + JsonTypeName(v));
     GridLayout::Padding p;
     for (const auto& [key, value] : v.items()) {
-      float* side = key == "left" ? &p.left : key == "right" ? &p.right : key == "top" ? &p.top : key == "bottom" ? &p.bottom : nullptr;
+      float* side = key == "left"     ? &p.left
+                    : key == "right"  ? &p.right
+                    : key == "top"    ? &p.top
+                    : key == "bottom" ? &p.bottom
+                                      : nullptr;
       FieldPathScope scope(r, "." + key);
       if (!side) r.Fail("expected one of left, right, top and bottom");
       if (!value.is_number()) r.Fail("expected a number, got " + JsonTypeName(value));

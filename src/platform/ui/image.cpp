@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/scene/component_fields.h"
 #include "platform/render/sprite.h"
+#include "platform/scene/component_fields.h"
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -72,15 +72,9 @@ void Image::BuildMeshes(MeshBuilder& out) const {
   if (amount <= 0) return;
   Mesh& mesh = out.Begin(sprite.get());
   switch (fillMethod) {
-    case FillMethod::Horizontal:
-      AddPart(mesh, r, {fillOrigin == 1 ? 1 - amount : 0, 0, amount, 1}, color);
-      break;
-    case FillMethod::Vertical:
-      AddPart(mesh, r, {0, fillOrigin == 1 ? 1 - amount : 0, 1, amount}, color);
-      break;
-    case FillMethod::Radial360:
-      AddRadial(mesh, r, amount, fillOrigin, fillClockwise, color);
-      break;
+    case FillMethod::Horizontal: AddPart(mesh, r, {fillOrigin == 1 ? 1 - amount : 0, 0, amount, 1}, color); break;
+    case FillMethod::Vertical: AddPart(mesh, r, {0, fillOrigin == 1 ? 1 - amount : 0, 1, amount}, color); break;
+    case FillMethod::Radial360: AddRadial(mesh, r, amount, fillOrigin, fillClockwise, color); break;
   }
 }
 

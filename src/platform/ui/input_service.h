@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "platform/scene/engine_service.h"
-#include "platform/ui/pointer_event.h"
-#include "platform/scene/ref.h"
 #include "platform/base/vec.h"
+#include "platform/scene/engine_service.h"
+#include "platform/scene/ref.h"
+#include "platform/ui/pointer_event.h"
 
 class Component;
 class Engine;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/ui/content_size_fit.h"
 #include "platform/scene/engine.h"
+#include "platform/ui/content_size_fit.h"
 #include "platform/ui/grid_layout.h"
 
 namespace {
@@ -34,11 +34,14 @@ void LayoutService::LayoutNow() {
   // Depths are read every pass because objects may have moved to other parents; the lists are
   // short (one entry per grid), so sorting them each frame costs next to nothing.
   order_.clear();
-  for (ContentSizeFit* f : fits_) order_.push_back({DepthOf(f->sceneObject()), static_cast<int>(order_.size()), nullptr, f});
-  for (GridLayout* g : grids_) order_.push_back({DepthOf(g->sceneObject()), static_cast<int>(order_.size()), g, nullptr});
+  for (ContentSizeFit* f : fits_)
+    order_.push_back({DepthOf(f->sceneObject()), static_cast<int>(order_.size()), nullptr, f});
+  for (GridLayout* g : grids_)
+    order_.push_back({DepthOf(g->sceneObject()), static_cast<int>(order_.size()), g, nullptr});
   // Fits were listed first, so at one depth they run before the grids.
-  std::sort(order_.begin(), order_.end(),
-            [](const Entry& a, const Entry& b) { return a.depth != b.depth ? a.depth < b.depth : a.listed < b.listed; });
+  std::sort(order_.begin(), order_.end(), [](const Entry& a, const Entry& b) {
+    return a.depth != b.depth ? a.depth < b.depth : a.listed < b.listed;
+  });
   for (const Entry& e : order_) {
     if (e.fit) e.fit->Fit();
     else e.grid->LayoutIfChanged();

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/scene/component_fields.h"
 #include "platform/render/texture.h"
+#include "platform/scene/component_fields.h"
 
 void RawImage::BuildMeshes(MeshBuilder& out) const {
   out.Begin(texture.get()).AddQuad(transform().rect(), color, uvRect);

@@ -1,22 +1,22 @@
 #include "platform/ui/renderer.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <unordered_map>
 
-#include "platform/scene/engine.h"
-#include "platform/ui/fade_group.h"
-#include "platform/ui/graphic.h"
-#include "platform/system/log.h"
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
 #include "platform/render/mesh_builder.h"
-#include "platform/ui/rect_clip.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/text_bitmap.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
+#include "platform/ui/fade_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_clip.h"
 
 namespace {
 // Frames a texture stays cached after it was last drawn: sprites are costly to rasterise and

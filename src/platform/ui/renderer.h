@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/base/affine.h"
-#include "platform/scene/engine_service.h"
 #include "platform/base/vec.h"
+#include "platform/scene/engine_service.h"
 
 struct SDL_Renderer;
 class Engine;

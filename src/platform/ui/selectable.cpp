@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/scene/component_fields.h"
+#include "platform/scene/time.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/graphic.h"
-#include "platform/scene/time.h"
 
 namespace {
 Color Blend(Color a, Color b, float t) {

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/scene/component.h"
-#include "platform/ui/pointer_handler.h"
-#include "platform/scene/ref.h"
 #include "platform/base/vec.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+#include "platform/ui/pointer_handler.h"
 
 class Graphic;
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/scene/component_fields.h"
-#include "platform/scene/engine.h"
 #include "platform/render/text_bitmap.h"
 #include "platform/render/text_cache.h"
+#include "platform/scene/component_fields.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/time.h"
 
 namespace {
@@ -88,8 +88,12 @@ void Text::BuildMeshes(MeshBuilder& out) const {
   float unitsPerPixel = renderedSize == pixelSize ? 1 / ppu : float(fontSize) / renderedSize;
   Vec2 size = bitmap->naturalSize() * unitsPerPixel;
   int column = int(alignment) % 3, row = int(alignment) / 3;
-  Vec2 at{column == 0 ? r.x : column == 1 ? r.x + (r.width - size.x) / 2 : r.x + r.width - size.x,
-          row == 0 ? r.y + r.height - size.y : row == 1 ? r.y + (r.height - size.y) / 2 : r.y};
+  Vec2 at{column == 0   ? r.x
+          : column == 1 ? r.x + (r.width - size.x) / 2
+                        : r.x + r.width - size.x,
+          row == 0   ? r.y + r.height - size.y
+          : row == 1 ? r.y + (r.height - size.y) / 2
+                     : r.y};
   // Unrotated text starts on a whole pixel, so that its bitmap is copied, not resampled.
   if (world.b == 0 && world.c == 0) {
     Vec2 p = world.Apply(at);

@@ -13,9 +13,15 @@ class Text : public Graphic {
  public:
   // The integers templates store: rows upper, middle, lower; columns left, centre, right.
   enum class Alignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
   };
   enum class HorizontalOverflow { Wrap = 0, Overflow = 1 };
 

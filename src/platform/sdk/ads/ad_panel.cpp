@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/ui/text.h"
 #include "platform/scene/time.h"
+#include "platform/ui/text.h"
 
 void AdPanel::Begin(const AdPresenter::Showing& showing, std::function<void(bool watchedToEnd)> onClosed,
                     std::function<void()> onClicked) {

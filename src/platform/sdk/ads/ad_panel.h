@@ -2,9 +2,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/sdk/ads/ad_presenter.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "platform/sdk/ads/ad_presenter.h"
 
 class Text;
 

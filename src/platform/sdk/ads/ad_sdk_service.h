@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "platform/sdk/ads/ad_sdk.h"
 #include "platform/scene/engine_service.h"
+#include "platform/sdk/ads/ad_sdk.h"
 
 class Engine;
 

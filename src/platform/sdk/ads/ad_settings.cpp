@@ -18,7 +18,8 @@ AdSettings AdSettings::Parse(std::string_view text, const std::string& fileName)
   // The close button must have something to count down from, or no reward could ever be earned.
   s.rewardedCountdownSeconds = r.Number("rewardedCountdownSeconds", s.rewardedCountdownSeconds, 0.1f, kNoLimit);
   s.rewardedCloseDelaySeconds = r.Number("rewardedCloseDelaySeconds", s.rewardedCloseDelaySeconds, 0, kNoLimit);
-  s.interstitialCountdownSeconds = r.Number("interstitialCountdownSeconds", s.interstitialCountdownSeconds, 0, kNoLimit);
+  s.interstitialCountdownSeconds =
+      r.Number("interstitialCountdownSeconds", s.interstitialCountdownSeconds, 0, kNoLimit);
   s.rewardLabel = r.Text("rewardLabel", s.rewardLabel);
   s.rewardAmount = r.Integer("rewardAmount", s.rewardAmount, 1, kNoIntLimit);
   s.forcedLoadError = r.Integer("forcedLoadError", s.forcedLoadError, 0, kNoIntLimit);
@@ -27,6 +28,4 @@ AdSettings AdSettings::Parse(std::string_view text, const std::string& fileName)
   return s;
 }
 
-std::optional<AdSettings> AdSettings::Load(const std::string& path) {
-  return SettingsReader::Load<AdSettings>(path);
-}
+std::optional<AdSettings> AdSettings::Load(const std::string& path) { return SettingsReader::Load<AdSettings>(path); }

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "platform/sdk/ads/ad_panel.h"
-#include "platform/ui/canvas.h"
 #include "platform/scene/engine.h"
+#include "platform/sdk/ads/ad_panel.h"
 #include "platform/sdk/ads/house_ad.h"
 #include "platform/system/log.h"
+#include "platform/ui/canvas.h"
 
 CanvasAdPresenter::~CanvasAdPresenter() {
   Close();

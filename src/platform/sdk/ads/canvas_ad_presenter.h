@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "platform/sdk/ads/ad_presenter.h"
 #include "platform/scene/ref.h"
+#include "platform/sdk/ads/ad_presenter.h"
 
 class AdPanel;
 class Engine;

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/sprite.h"
+#include "platform/scene/engine.h"
 #include "platform/sdk/ads/ad_panel.h"
 #include "platform/ui/button.h"
-#include "platform/scene/engine.h"
 #include "platform/ui/image.h"
-#include "platform/render/sprite.h"
 #include "platform/ui/text.h"
 
 namespace {
@@ -36,7 +36,8 @@ constexpr Color kMist = Color::FromBytes(178, 206, 240);
 constexpr Color kCloseBack = Color::FromBytes(70, 78, 104);
 
 // A night orchard under a passing comet.
-constexpr const char* kArtSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="560" height="420" viewBox="0 0 560 420">
+constexpr const char* kArtSvg =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="560" height="420" viewBox="0 0 560 420">
 <defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">
 <stop offset="0" stop-color="#0b1030"/><stop offset="1" stop-color="#2b4f8a"/></linearGradient></defs>
 <rect width="560" height="420" rx="28" fill="url(#sky)"/>
@@ -125,12 +126,14 @@ AdPanel* HouseAd::BuildPanel(SceneObject& canvas) {
   BuildAdvertisement(panel)->AddListener([ref] {
     if (ref) ref->PressAdvertisement();
   });
-  ad->countdownText = Label(panel, "Countdown", {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1},
-                                                 .position = {32, -36}, .size = {460, 60}},
-                            "", {.fontSize = 34, .alignment = Text::Alignment::MiddleLeft});
-  Image* close = Fill(panel, "Close",
-                      {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .position = {-28, -28}, .size = {88, 88}},
-                      kCloseBack);
+  ad->countdownText =
+      Label(panel, "Countdown",
+            {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1}, .position = {32, -36}, .size = {460, 60}}, "",
+            {.fontSize = 34, .alignment = Text::Alignment::MiddleLeft});
+  Image* close =
+      Fill(panel, "Close",
+           {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .position = {-28, -28}, .size = {88, 88}},
+           kCloseBack);
   Label(close->sceneObject(), "Label", kStretch, "\u00d7", {.fontSize = 64});
   MakeButton(*close)->AddListener([ref] {
     if (ref) ref->PressClose();
@@ -140,8 +143,9 @@ AdPanel* HouseAd::BuildPanel(SceneObject& canvas) {
 }
 
 SceneObject* HouseAd::BuildBanner(SceneObject& canvas) {
-  Image* bar = Fill(canvas, "AdBanner", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .size = {0, 100}},
-                    Color::FromBytes(0, 0, 0));
+  Image* bar =
+      Fill(canvas, "AdBanner", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .size = {0, 100}},
+           Color::FromBytes(0, 0, 0));
   Label(bar->sceneObject(), "Text", kStretch, "Ad \u00b7 Comet Orchard: catch falling stars!", {.fontSize = 30});
   return &bar->sceneObject();
 }

@@ -54,13 +54,9 @@ void LocalAdNetwork::Load(Format format, const std::string& id) {
     return PostFailure(answer.loadFailed, id, ToCode(AdError::UnknownUnit));
   }
   switch (u->state) {
-    case UnitState::Loading:
-      return;  // the load under way answers for both
-    case UnitState::Ready:
-      Post([&answer, id] { answer.loaded(id); });
-      return;
-    case UnitState::Showing:
-      return PostFailure(answer.loadFailed, id, ToCode(AdError::AlreadyShowing));
+    case UnitState::Loading: return;  // the load under way answers for both
+    case UnitState::Ready: Post([&answer, id] { answer.loaded(id); }); return;
+    case UnitState::Showing: return PostFailure(answer.loadFailed, id, ToCode(AdError::AlreadyShowing));
     case UnitState::NotLoaded:
     case UnitState::Hidden:
       u->state = UnitState::Loading;
@@ -121,9 +117,10 @@ void LocalAdNetwork::Show(Format format, const std::string& id) {
     u->state = UnitState::NotLoaded;  // a failed display uses the advertisement up, as networks do
     return PostFailure(answer.displayFailed, id, settings_.forcedDisplayError);
   }
-  bool opened = presenter_ && presenter_->Open(
-                                   ShowingOf(format), [this, format](bool watchedToEnd) { Closed(format, watchedToEnd); },
-                                   [this, format] { Clicked(format); });
+  bool opened =
+      presenter_ && presenter_->Open(
+                        ShowingOf(format), [this, format](bool watchedToEnd) { Closed(format, watchedToEnd); },
+                        [this, format] { Clicked(format); });
   // Still ready: the same advertisement can be shown once there is somewhere to show it.
   if (!opened) return PostFailure(answer.displayFailed, id, ToCode(AdError::NoPresenter));
   u->state = UnitState::Showing;
@@ -146,7 +143,9 @@ void LocalAdNetwork::Closed(Format format, bool watchedToEnd) {
   std::string id = unitId(format);
   // The reward comes before "hidden", so the game has granted it by the time it resumes.
   if (format == Format::Rewarded && watchedToEnd)
-    Post([this, id, label = settings_.rewardLabel, amount = settings_.rewardAmount] { rewardReceived(id, label, amount); });
+    Post([this, id, label = settings_.rewardLabel, amount = settings_.rewardAmount] {
+      rewardReceived(id, label, amount);
+    });
   Post([&answer, id] { answer.hidden(id); });
 }
 

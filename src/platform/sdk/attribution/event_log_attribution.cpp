@@ -18,9 +18,7 @@ EventLogAttribution::~EventLogAttribution() {
   if (file_) std::fclose(file_);
 }
 
-std::string EventLogAttribution::filePath() const {
-  return (std::filesystem::path(directory_) / kFileName).string();
-}
+std::string EventLogAttribution::filePath() const { return (std::filesystem::path(directory_) / kFileName).string(); }
 
 std::string EventLogAttribution::FormatUtc(std::chrono::system_clock::time_point time) {
   using namespace std::chrono;
@@ -44,10 +42,8 @@ void EventLogAttribution::TrackEvent(const std::string& name, const Values& valu
   nlohmann::json event = {{"time", FormatUtc(clock_())}, {"name", name}, {"values", values}};
   // Text that is not valid UTF-8 is replaced rather than lost with the whole event.
   std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (initialized_)
-    Write(line);
-  else
-    held_.push_back(std::move(line));
+  if (initialized_) Write(line);
+  else held_.push_back(std::move(line));
 }
 
 bool EventLogAttribution::Open() {
