@@ -1,6 +1,7 @@
 #include "audio/audio_manager.h"
 
 #include "core/gg_log.h"
+#include "core/ggui.h"
 #include "core/resource_manager.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
@@ -29,6 +30,7 @@ void AudioManager::Awake() {
     return;
   }
   instance = this;
+  GGUI::clickSound = &AudioManager::Click;
   sceneObject().engine().KeepAcrossScenes(&sceneObject());
   _clipDic.clear();
 }

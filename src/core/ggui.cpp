@@ -1,6 +1,5 @@
 #include "core/ggui.h"
 
-#include "audio/audio_manager.h"
 #include "core/gg_log.h"
 #include "core/resource_manager.h"
 #include "platform/scene/scene_object.h"
@@ -26,7 +25,7 @@ ListenerHandle GGUI::AddClickEvent(Button& btn, Callback<const std::string&> cal
   const SceneObject* self = &btn.sceneObject();
   return btn.AddListener([namepath = _get2CancesRootName(*self), self, call] {
     GGLog::LogFormat("[--Click--] {0}", namepath);
-    AudioManager::Click();
+    if (clickSound) clickSound();
     call(self->name);
   });
 }

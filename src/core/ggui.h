@@ -16,6 +16,8 @@ class GGUI {
   // The object of the scene's "Canvas"; its transform is the rect that panels and battle objects
   // are placed in. Found by the first AddPanel of a scene, empty again once that scene is gone.
   static inline Ref<SceneObject> canvas;
+  // The click sound, installed by the sound side (core knows no sound); none until then.
+  static inline void (*clickSound)() = nullptr;
 
   // A new panel cloned from "Prefabs/UI/" + the member name, named after the member, as the
   // canvas's last child (drawn above everything opened before). Null, after an error line, when

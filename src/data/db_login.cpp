@@ -1,12 +1,7 @@
 #include "data/db_login.h"
 
 #include "data/user_data_manager.h"
-#include "ui/login_scene.h"
 
-void DBLogin::loadData() {
-  UserDataManager::instance.Get([] {
-    if (LoginScene::instance) LoginScene::instance->endLoadDataFlag = true;
-  });
-}
+void DBLogin::loadData(const Callback<>& loaded) { UserDataManager::instance.Get(loaded); }
 
 void DBLogin::Logout() { UserDataManager::instance.Logout(); }

@@ -12,13 +12,11 @@
 #include "data/db_login.h"
 #include "data/user_data_helper.h"
 #include "data/user_data_manager.h"
-#include "platform/scene/engine.h"
 #include "platform/scene/time.h"
 #include "platform/system/log.h"
 #include "platform/system/memory_preference_store.h"
 #include "platform/testing/capture_log_sink.h"
 #include "platform/testing/fixed_clock.h"
-#include "ui/login_scene.h"
 
 namespace {
 
@@ -308,12 +306,14 @@ TEST_F(PlayerRecordTest, NothingIsSavedOrChangedBeforeTheRecordIsLoaded) {
   EXPECT_EQ(store.saveCount(), 0);
 }
 
-TEST_F(PlayerRecordTest, LoadingAtStartUpTellsTheLoadingScene) {
-  Engine engine;
-  auto* scene = engine.CreateObject("LoginScene")->AddComponent<LoginScene>();
-  EXPECT_FALSE(scene->endLoadDataFlag);
-  DBLogin::loadData();
-  EXPECT_TRUE(scene->endLoadDataFlag);
-  ASSERT_NE(UserDataHelper::data(), nullptr);
+TEST_F(PlayerRecordTest, LoadingAtStartUpCallsBackOnceTheRecordIsIn) {
+  bool recordInAtCallback = false;
+  int calls = 0;
+  DBLogin::loadData([&] {
+    recordInAtCallback = UserDataHelper::data() != nullptr;
+    ++calls;
+  });
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(recordInAtCallback);
   EXPECT_EQ(UserDataHelper::data()->gold, UserData::GOLD_DEFAULT);
 }

@@ -1,4 +1,4 @@
-#include "core/game_manager.h"
+#include "app/game_manager.h"
 
 #include "core/event_tracker.h"
 #include "core/g_timer.h"
@@ -9,6 +9,7 @@
 #include "platform/scene/component_registry.h"
 #include "platform/scene/engine.h"
 #include "platform/system/log.h"
+#include "ui/login_scene.h"
 
 void GameManager::Start() {
   if (!instance) {
@@ -18,11 +19,13 @@ void GameManager::Start() {
     sceneObject().Destroy();
     return;
   }
-  Engine::current().KeepAcrossScenes(&sceneObject());
+  sceneObject().engine().KeepAcrossScenes(&sceneObject());
   ::Log::enabled = false;
   GGLog::Log("nihao");
   GGLog::LogFormat("nihao {0}", 1);
-  DBLogin::loadData();
+  DBLogin::loadData([] {
+    if (LoginScene::instance) LoginScene::instance->endLoadDataFlag = true;
+  });
   DataCfg::instance.init();
   if (UserDataManager::instance.isNewDay) EventTracker::TrackEvent("LoginDaily_Firstday", "");
   EventTracker::TrackEvent("LoginDaily_Times", "");
