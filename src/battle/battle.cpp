@@ -36,11 +36,7 @@ void Battle::Start(int level, int difficulty) {
                     ": the battle of level " + std::to_string(level) + " does not start");
     return;
   }
-  if (!GGUI::canvas) GGUI::canvas = SceneObject::FindInScene("Canvas");
-  if (!GGUI::canvas) {
-    GGLog::LogError("no find canvas!");
-    return;
-  }
+  if (!GGUI::FindCanvas()) return;
   // One battle at a time: a start over a running battle leaves that one first, as a restart does.
   if (Instance) eevent->Execute(EEventName::BT_EXIT, false);
 
@@ -122,7 +118,7 @@ void Battle::StartNext() {
 void Battle::exit(const std::any&) {
   GTimer::instance.removeUpdate(GTimer::tickAction::Bind(this, &Battle::Update));
   GTimer::instance.removeDelay(GTimer::tickAction::Bind(this, &Battle::leaveToStartPanel));
-  if (rootTrans) rootTrans->engine().Destroy(rootTrans.get());
+  if (rootTrans) rootTrans->Destroy();
   Instance = nullptr;
   eevent = nullptr;
   gTimer = nullptr;

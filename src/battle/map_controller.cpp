@@ -175,7 +175,7 @@ bool MapController::clearAllTiles() {
   for (int i = 0; i < static_cast<int>(tileContainers.size()); ++i) {
     TileContainer* cell = tileContainers[i].get();
     if (cell->isEmpty() || !cell->tile->trans) {
-      cell->trans->engine().Destroy(cell->trans.get());
+      cell->trans->Destroy();
       continue;
     }
     // The rows slide off to the right one after another; those below the refresh line go at once.
@@ -187,7 +187,7 @@ bool MapController::clearAllTiles() {
         .SetEase(Ease::Linear)
         .OnComplete([tile, cell] {
           tile->destroy();
-          if (cell->trans) cell->trans->engine().Destroy(cell->trans.get());
+          if (cell->trans) cell->trans->Destroy();
         });
   }
   Battle::gTimer->addDelay(call<&MapController::finishClear>(), rows * kSweepRowDelay + kSweepRowDelay);

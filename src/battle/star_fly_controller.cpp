@@ -79,7 +79,7 @@ void StarFlyController::backOneStar(SceneObject* star) {
   star->SetActive(false);
   if (!board_) {
     // A star in the air when the battle root went is not under it: it goes too.
-    star->engine().Destroy(star);
+    star->Destroy();
     return;
   }
   star->SetParent(board_.get(), false);

@@ -107,7 +107,7 @@ void TargetController::checkTarget(int cTileNum, int tileCount) {
     TargetData& data = it->second;
     data.count -= tileCount;
     if (data.count <= 0) {
-      if (data.trans) data.trans->engine().Destroy(data.trans.get());
+      if (data.trans) data.trans->Destroy();
       targets->erase(it);
     } else if (data.com_tx_count) {
       data.com_tx_count->text = std::to_string(data.count);

@@ -13,7 +13,7 @@ void TileAttachment::MoveToPosZero(SceneObject* pa) {
   Ref<SceneObject> tile = pa;
   Tween::Move(&self, pa->transform.position(), DataCfg::instance.const_tile.TagAnimTime).OnComplete([&self, tile] {
     if (tile) self.SetParent(tile.get(), true);
-    else self.engine().Destroy(&self);
+    else self.Destroy();
   });
 }
 

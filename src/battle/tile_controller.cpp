@@ -118,7 +118,7 @@ void TileController::remove(int cTileNum, std::shared_ptr<ClearedSet> set) {
 void TileController::onStarTakeOff() {
   if (!trans) return;
   physicController->setStatic();
-  trans->engine().Destroy(trans.get());
+  trans->Destroy();
   // A fall may have carried the hidden tile down since it was removed: empty where it is now.
   container->removeTile();
   if (BattleData::TileFall) Battle::mapController->checkFall(container->num);
@@ -155,7 +155,7 @@ void TileController::fall(TileContainer* newContainer) {
 
 void TileController::destroy() {
   physicController->setStatic();
-  if (trans) trans->engine().Destroy(trans.get());
+  if (trans) trans->Destroy();
 }
 
 void TileController::addAttachment(int type) {

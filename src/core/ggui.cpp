@@ -2,22 +2,24 @@
 
 #include "core/gg_log.h"
 #include "core/resource_manager.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
 
 SceneObject* GGUI::AddPanel(UIName name) {
   const std::string panelName(ToString(name));
-  // A scene change destroys the old canvas, which empties the reference.
-  if (!canvas) canvas = SceneObject::FindInScene("Canvas");
-  if (!canvas) {
-    GGLog::LogError("no find canvas!");
-    return nullptr;
-  }
+  if (!FindCanvas()) return nullptr;
   GGLog::LogY("[--Add Panel--] " + panelName);
   SceneObject* panel = ResourceManager::GetSceneObject("Prefabs/UI/" + panelName);
   panel->name = panelName;
   panel->SetParent(canvas.get(), false);
   return panel;
+}
+
+SceneObject* GGUI::FindCanvas() {
+  if (!canvas) canvas = Engine::current().FindInScene("Canvas");
+  if (!canvas) GGLog::LogError("no find canvas!");
+  return canvas.get();
 }
 
 ListenerHandle GGUI::AddClickEvent(Button& btn, Callback<const std::string&> call) {

@@ -19,6 +19,10 @@ class GGUI {
   // The click sound, installed by the sound side (core knows no sound); none until then.
   static inline void (*clickSound)() = nullptr;
 
+  // The canvas, looked up in the running scene when the reference is empty (a scene change
+  // destroys the old one). Null, after an error line, when the scene has none.
+  static SceneObject* FindCanvas();
+
   // A new panel cloned from "Prefabs/UI/" + the member name, named after the member, as the
   // canvas's last child (drawn above everything opened before). Null, after an error line, when
   // the scene has no canvas. Every call makes a new panel, whatever is open already.

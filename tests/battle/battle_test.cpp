@@ -139,7 +139,7 @@ TEST_F(BattleScene, LeavingEmptiesTheHoldersAndKeepsTheLevelPlayed) {
     EXPECT_EQ(BattleData::Difficulty, c.level);
     EXPECT_EQ(BattleData::cfgDiff.id, c.level);
     for (const auto& child : canvas->children())
-      if (child->name == "lightingNode") engine.Destroy(child.get());
+      if (child->name == "lightingNode") child->Destroy();
   }
 }
 

@@ -156,7 +156,7 @@ TEST_F(AudioSourceTest, LoopingSourceIsJournalledWhenStartedAndWhenStoppedAnyWay
       {"Stop()", [](Engine&, SceneObject&, AudioSource& s) { s.Stop(); }, true},
       {"object destroyed", [](Engine&, SceneObject&, AudioSource& s) { s.sceneObject().Destroy(); }, false},
       {"parent destroyed", [](Engine&, SceneObject& p, AudioSource&) { p.Destroy(); }, false},
-      {"component destroyed", [](Engine& e, SceneObject&, AudioSource& s) { e.Destroy(&s); }, false},
+      {"component destroyed", [](Engine&, SceneObject&, AudioSource& s) { s.Destroy(); }, false},
       {"parent deactivated", [](Engine&, SceneObject& p, AudioSource&) { p.SetActive(false); }, true},
       {"source disabled", [](Engine&, SceneObject&, AudioSource& s) { s.SetEnabled(false); }, true},
   };

@@ -201,7 +201,7 @@ TEST_F(CanvasAds, WithNoActiveCanvasTheShowFailsAndTheAdvertisementStaysReady) {
 TEST_F(CanvasAds, CanvasTakenDownMidShowEndsTheShowingWithoutReward) {
   stage->Show(true);
   stage->Step(3);
-  engine->Destroy(stage->canvas);
+  stage->canvas->Destroy();
   stage->Step(1);
   EXPECT_EQ(stage->lines, (Lines{"displayed R", "hidden R"}));
   EXPECT_FALSE(stage->presenter->isOpen());

@@ -185,7 +185,7 @@ TEST_F(EngineTest, ClearSceneKeepsObjectsKeptAcrossScenes) {
   Ref<SceneObject> gone(engine.CreateObject("gone"));
   engine.ClearScene();
   EXPECT_FALSE(gone);
-  EXPECT_EQ(SceneObject::FindInScene("kept"), kept);
+  EXPECT_EQ(engine.FindInScene("kept"), kept);
 }
 
 TEST_F(EngineTest, FixedStepAndClampedDelta) {

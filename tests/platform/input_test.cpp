@@ -378,7 +378,7 @@ TEST_F(InputTest, SelectableFollowsThePointerThroughItsStates) {
       {"not interactable", [&] { b->interactable = false; }, S::Disabled},
       {"interactable again", [&] { b->interactable = true; }, S::Highlighted},
       {"group not interactable", [&] { canvas->AddComponent<FadeGroup>()->interactable = false; }, S::Disabled},
-      {"group gone", [&] { engine.Destroy(canvas->GetComponent<FadeGroup>()); }, S::Highlighted},
+      {"group gone", [&] { canvas->GetComponent<FadeGroup>()->Destroy(); }, S::Highlighted},
       {"mouse away",
        [&] {
          Send(Kind::Move, {600, 600}, 0);

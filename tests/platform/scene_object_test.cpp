@@ -167,8 +167,8 @@ TEST(SceneObject, FindsByPathAndByName) {
   EXPECT_EQ(root->Find("a/b"), b);
   EXPECT_EQ(root->Find("a/missing"), nullptr);
   EXPECT_EQ(root->Find("hidden"), hidden);  // paths reach inactive objects
-  EXPECT_EQ(SceneObject::FindInScene("b"), b);
-  EXPECT_EQ(SceneObject::FindInScene("hidden"), nullptr);  // names only active ones
+  EXPECT_EQ(engine.FindInScene("b"), b);
+  EXPECT_EQ(engine.FindInScene("hidden"), nullptr);  // names only active ones
 }
 
 TEST(SceneObject, SiblingOrderAndActivity) {

@@ -153,7 +153,7 @@ TEST_F(TweenTest, DestroyedTargetEndsWithoutCallback) {
     Tween::Fade(group, 0, 0.5f).OnComplete([&] { ++completions; });
     Tween::Move(object, {50, 50, 0}, 0.5f).OnComplete([&] { ++completions; });
     Step(2);
-    if (destroyGroupOnly) engine.Destroy(group);
+    if (destroyGroupOnly) group->Destroy();
     else object->Destroy();
     Step(10);
     EXPECT_EQ(completions, destroyGroupOnly ? 1 : 0);

@@ -6,7 +6,9 @@
 #include "platform/ui/fade_group.h"
 
 namespace {
-TweenManager& Manager() { return Engine::current().service<TweenManager>(); }
+// Each target's own engine runs its tweens.
+TweenManager& Manager(const SceneObject& target) { return target.engine().service<TweenManager>(); }
+TweenManager& Manager(const FadeGroup& target) { return Manager(target.sceneObject()); }
 
 // A tween aimed at nothing is a mistake in the calling code: say which call it was.
 template <class T>
@@ -18,29 +20,29 @@ bool HasTarget(const T* target, const char* call) {
 }  // namespace
 
 TweenHandle Tween::Move(SceneObject* target, Vec3 worldTarget, float seconds) {
-  return HasTarget(target, "Move") ? Manager().Move(*target, worldTarget, seconds) : TweenHandle();
+  return HasTarget(target, "Move") ? Manager(*target).Move(*target, worldTarget, seconds) : TweenHandle();
 }
 
 TweenHandle Tween::LocalMove(SceneObject* target, Vec3 localTarget, float seconds) {
-  return HasTarget(target, "LocalMove") ? Manager().LocalMove(*target, localTarget, seconds) : TweenHandle();
+  return HasTarget(target, "LocalMove") ? Manager(*target).LocalMove(*target, localTarget, seconds) : TweenHandle();
 }
 
 TweenHandle Tween::Scale(SceneObject* target, Vec3 localScale, float seconds) {
-  return HasTarget(target, "Scale") ? Manager().Scale(*target, localScale, seconds) : TweenHandle();
+  return HasTarget(target, "Scale") ? Manager(*target).Scale(*target, localScale, seconds) : TweenHandle();
 }
 
 TweenHandle Tween::Fade(FadeGroup* group, float alpha, float seconds) {
-  return HasTarget(group, "Fade") ? Manager().Fade(*group, alpha, seconds) : TweenHandle();
+  return HasTarget(group, "Fade") ? Manager(*group).Fade(*group, alpha, seconds) : TweenHandle();
 }
 
 void Tween::Kill(SceneObject* target, bool complete) {
-  if (target) Manager().Kill(*target, complete);
+  if (target) Manager(*target).Kill(*target, complete);
 }
 
 void Tween::Kill(FadeGroup* target, bool complete) {
-  if (target) Manager().Kill(*target, complete);
+  if (target) Manager(*target).Kill(*target, complete);
 }
 
-bool Tween::IsTweening(const SceneObject* target) { return target && Manager().IsTweening(*target); }
+bool Tween::IsTweening(const SceneObject* target) { return target && Manager(*target).IsTweening(*target); }
 
-bool Tween::IsTweening(const FadeGroup* target) { return target && Manager().IsTweening(*target); }
+bool Tween::IsTweening(const FadeGroup* target) { return target && Manager(*target).IsTweening(*target); }

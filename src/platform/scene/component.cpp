@@ -9,6 +9,10 @@ RectTransform& Component::transform() const { return owner_->transform; }
 
 const std::string& Component::objectName() const { return owner_->name; }
 
+void Component::Destroy() {
+  if (isAlive()) owner_->engine().DestroyComponent(*this);
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled || !isAlive()) return;
   bool wasActive = isActiveAndEnabled();

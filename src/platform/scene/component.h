@@ -21,6 +21,10 @@ class Component : public Object {
   RectTransform& transform() const;
   const std::string& objectName() const;
 
+  // Takes the component off its object at once (every Ref to it reads empty) and frees it at
+  // the end of the frame. Its object stays.
+  void Destroy();
+
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;

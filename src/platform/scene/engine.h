@@ -25,18 +25,11 @@ class Engine {
 
   // A new active object, at the scene's top level when `parent` is null.
   SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
-  // Destroys an object with its subtree, or one component (see SceneObject).
-  void Destroy(SceneObject* object) {
-    if (object) object->Destroy();
-  }
-  void Destroy(Component* component) {
-    if (component) DestroyComponent(*component);
-  }
-
   // Keeps a top-level object (and its subtree) when the scene is cleared.
   void KeepAcrossScenes(SceneObject* object);
   // Destroys every top-level object of the scene except those kept across scenes.
   void ClearScene();
+  // The first active object of that name in the running scene, depth first.
   SceneObject* FindInScene(std::string_view name) const;
   // The top-level objects, scene first, then those kept across scenes.
   std::vector<SceneObject*> rootObjects() const;

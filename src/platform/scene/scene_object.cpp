@@ -31,8 +31,6 @@ SceneObject* SceneObject::Find(std::string_view path) const {
   return const_cast<SceneObject*>(at);
 }
 
-SceneObject* SceneObject::FindInScene(std::string_view name) { return Engine::current().FindInScene(name); }
-
 bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
   for (const SceneObject* p = parent(); p; p = p->parent())
     if (p == ancestor) return true;

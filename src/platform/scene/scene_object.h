@@ -32,8 +32,6 @@ class SceneObject final : public Object {
   const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
   // A descendant by a path of names ("a/b"), inactive ones included; null if none.
   SceneObject* Find(std::string_view path) const;
-  // The first active object of that name in the running scene, depth first.
-  static SceneObject* FindInScene(std::string_view name);
   // Null parent moves the object to the scene's top level.
   void SetParent(SceneObject* parent, bool keepWorldPosition = true);
   int siblingIndex() const;
