@@ -6,15 +6,14 @@
 #include "platform/scene/rect_transform.h"
 #include "platform/scene/scene_object.h"
 
-const Template& ResourceManager::Cached(const std::string& path) {
-  auto found = _dic.find(path);
-  if (found == _dic.end()) found = _dic.emplace(path, Resources::instance().LoadTemplate(path)).first;
-  if (!found->second) throw MissingTemplate("no template " + path);
-  return *found->second;
+std::shared_ptr<const Template> ResourceManager::Require(const std::string& path) {
+  std::shared_ptr<const Template> found = Resources::instance().LoadTemplate(path);
+  if (!found) throw MissingTemplate("no template " + path);
+  return found;
 }
 
 SceneObject* ResourceManager::GetSceneObject(const std::string& path) {
-  return Cached(path).Instantiate(Engine::current());
+  return Require(path)->Instantiate(Engine::current());
 }
 
 std::shared_ptr<const Template> ResourceManager::GetSceneObjectOriginal(const std::string& path) {
@@ -22,7 +21,7 @@ std::shared_ptr<const Template> ResourceManager::GetSceneObjectOriginal(const st
 }
 
 SceneObject* ResourceManager::GetSceneObjectByInfo(const std::string& path, SceneObject* pa, Vec3 born) {
-  SceneObject* clone = Cached(path).Instantiate(Engine::current(), pa);
+  SceneObject* clone = Require(path)->Instantiate(Engine::current(), pa);
   RectTransform& rect = clone->transform;
   rect.SetWorldPlacement(born, 0, rect.lossyScale());
   return clone;

@@ -3,7 +3,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 
 #include "platform/base/vec.h"
 
@@ -19,14 +18,14 @@ class MissingTemplate : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The game's loads by resource path. Templates are kept once loaded for the whole run; texts,
-// sprites and clips are handed straight through from the resource loader.
+// The game's loads by resource path, handed straight through to the resource loader, which
+// keeps each template (or its failure) once loaded until the asset root changes.
 class ResourceManager {
  public:
   // A clone of the template at `path` at the scene's top level, with its stored placement.
   // Throws MissingTemplate when the path names no loadable template.
   static SceneObject* GetSceneObject(const std::string& path);
-  // The template itself, read afresh from the loader (whose own cache may answer).
+  // The template itself; null, after its error line, when it cannot be loaded.
   static std::shared_ptr<const Template> GetSceneObjectOriginal(const std::string& path);
   // A clone placed at world position `born` with no rotation, as the last child of `pa`.
   static SceneObject* GetSceneObjectByInfo(const std::string& path, SceneObject* pa, Vec3 born);
@@ -36,9 +35,6 @@ class ResourceManager {
   static std::shared_ptr<AudioClip> GetAudioClip(const std::string& path);
 
  private:
-  static const Template& Cached(const std::string& path);
-
-  // Keyed by the path exactly as the caller built it. A failed load is kept too, so a broken
-  // template is reported once and not re-read on every clone.
-  static inline std::unordered_map<std::string, std::shared_ptr<const Template>> _dic;
+  // Throws MissingTemplate when the path names no loadable template.
+  static std::shared_ptr<const Template> Require(const std::string& path);
 };

@@ -291,16 +291,27 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndKeepTheirReferencesInsideEac
   EXPECT_EQ(probe->spawn, resources.LoadTemplate("Prefabs/UI/Button"));
 }
 
-TEST_F(TemplateTest, TemplatesAreLoadedOncePerPath) {
+TEST_F(TemplateTest, TemplatesAndTheirFailuresAreLoadedOncePerPathUntilTheRootChanges) {
   assets.Write("Prefabs/One.json", R"({"name": "One"})");
   auto first = resources.LoadTemplate("Prefabs/One");
   ASSERT_NE(first, nullptr);
   assets.Write("Prefabs/One.json", R"({"name": "Changed"})");
+  assets.Write("Prefabs/Broken.json", R"({"name": )");
+  EXPECT_EQ(resources.LoadTemplate("Prefabs/Broken"), nullptr);
+  const std::string brokenLine = resources.lastError();
+  assets.Write("Prefabs/Broken.json", R"({"name": "Mended"})");
+  log->lines.clear();
 
   EXPECT_EQ(resources.LoadTemplate("Prefabs/One"), first);
   EXPECT_EQ(first->Instantiate(engine)->name, "One");
+  // Reported once: the second load says the same in lastError() but logs nothing new.
+  EXPECT_EQ(resources.LoadTemplate("Prefabs/Broken"), nullptr);
+  EXPECT_EQ(resources.lastError(), brokenLine);
+  EXPECT_TRUE(log->lines.empty());
 
   resources.SetRoot(assets.path());
   EXPECT_EQ(resources.LoadTemplate("Prefabs/One")->Instantiate(engine)->name, "Changed");
+  ASSERT_NE(resources.LoadTemplate("Prefabs/Broken"), nullptr);
+  EXPECT_EQ(resources.lastError(), "");
 }
 }  // namespace

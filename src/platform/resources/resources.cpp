@@ -87,6 +87,7 @@ fs::path Resources::DefaultRoot() {
 void Resources::SetRoot(fs::path root) {
   root_ = std::move(root);
   templates_.clear();
+  failedTemplates_.clear();
   sprites_.clear();
   textures_.clear();
   skeletons_.clear();
@@ -131,6 +132,11 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 }
 
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
+  std::string key(path);
+  if (auto failed = failedTemplates_.find(key); failed != failedTemplates_.end()) {
+    lastError_ = failed->second;
+    return nullptr;
+  }
   try {
     std::shared_ptr<const Template> made = RequireTemplate(path);
     lastError_.clear();
@@ -138,6 +144,7 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
   } catch (const TemplateError& e) {
     lastError_ = e.what();
     Log::Error(lastError_);
+    failedTemplates_.emplace(std::move(key), lastError_);
     return nullptr;
   }
 }

@@ -42,8 +42,9 @@ class Resources {
 
   // The text of a .json or .txt file.
   std::optional<std::string> LoadText(std::string_view path);
-  // A .json template, loaded and checked once per path for the whole run. On failure the one
-  // error line is logged, kept in lastError(), and null is returned.
+  // A .json template, loaded and checked once per path while the root stays. On failure the one
+  // error line is logged, kept in lastError(), and null is returned; the failure is kept too, so
+  // a broken template is reported once and not read again on every clone.
   std::shared_ptr<const Template> LoadTemplate(std::string_view path);
   // Pictures, .svg before .png; kept once loaded, since they never change.
   std::shared_ptr<Sprite> LoadSprite(std::string_view path);
@@ -74,6 +75,7 @@ class Resources {
 
   std::filesystem::path root_;
   std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
+  std::unordered_map<std::string, std::string> failedTemplates_;  // the path's error line
   std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
   std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
   std::unordered_map<std::string, std::shared_ptr<const SkeletonData>> skeletons_;
