@@ -6,9 +6,11 @@
 
 #include "core/callback.h"
 #include "core/e_event_name.h"
+#include "platform/base/listener_list.h"
 
-// The event bus: handlers per event name, run newest registration first. A handler may remove
-// itself, or others, while the event runs; removed handlers are blanked and swept afterwards.
+// The event bus: a listener list per event name, run newest registration first; a handler is
+// registered once per name however often it is given. A handler may remove itself, or others,
+// or a whole name, while an event runs; a removed name's list goes once no event runs.
 class EEvent {
  public:
   using Handler = Callback<const std::any&>;
@@ -26,10 +28,10 @@ class EEvent {
   int handlerCount(EEventName eventName) const;
 
  private:
+  using Pool = ListenerList<void(const std::any&), Handler>;
   void sweep();
 
-  std::map<EEventName, std::vector<Handler>> _eventPools;
+  std::map<EEventName, Pool> _eventPools;
   std::vector<EEventName> dropped_;  // names removed whole while an event ran
   int executing_ = 0;
-  bool blanked_ = false;
 };

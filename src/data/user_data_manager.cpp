@@ -88,8 +88,6 @@ std::int32_t UserDataManager::GetValueByField(FiledUserData field) const {
   return 0;
 }
 
-void UserDataManager::NotifyValueChanged(FiledUserData field, std::int32_t value) const {
-  // A copy: a subscriber may add or remove itself while it is told.
-  const std::vector<ValueChanged> subscribers = OnValueChanged;
-  for (const ValueChanged& subscriber : subscribers) subscriber(field, value);
+void UserDataManager::NotifyValueChanged(FiledUserData field, std::int32_t value) {
+  OnValueChanged.Invoke(field, value);
 }

@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/callback.h"
 #include "data/filed_user_data.h"
 #include "data/ie_db_base.h"
 #include "data/user_data.h"
+#include "platform/base/listener_list.h"
 
 class PreferenceStore;
 
@@ -27,8 +27,8 @@ class UserDataManager : public IEDBBase {
 
   std::optional<UserData> data;  // empty until Get
   bool isNewDay = false;         // whether the last Get counted a new day
-  // Called in the order added; subscribers add and remove themselves.
-  std::vector<ValueChanged> OnValueChanged;
+  // Called in the order added; subscribers add and remove themselves, even while they are told.
+  ListenerList<void(FiledUserData, std::int32_t), ValueChanged> OnValueChanged;
 
   void Logout() override {}
   void SetOnline(const std::string&, const Callback<>&) override {}
@@ -43,7 +43,7 @@ class UserDataManager : public IEDBBase {
   void DealSignDays();
   // gold, itemClear or itemTimeSlow; 0 for anything else.
   std::int32_t GetValueByField(FiledUserData field) const;
-  void NotifyValueChanged(FiledUserData field, std::int32_t value) const;
+  void NotifyValueChanged(FiledUserData field, std::int32_t value);
 
  private:
   static UserData FirstRunRecord();

@@ -36,7 +36,7 @@ class PlayerRecordTest : public testing::Test {
     UserDataManager& manager = UserDataManager::instance;
     manager.data.reset();
     manager.isNewDay = false;
-    manager.OnValueChanged.clear();
+    manager.OnValueChanged.Clear();
     GTimer::instance.clear();
   }
   void TearDown() override {
@@ -71,7 +71,7 @@ class PlayerRecordTest : public testing::Test {
     return r;
   }
   void Listen() {
-    UserDataManager::instance.OnValueChanged.push_back(
+    UserDataManager::instance.OnValueChanged.Add(
         [this](FiledUserData field, std::int32_t value) { heard.emplace_back(field, value); });
   }
 
@@ -237,7 +237,7 @@ TEST_F(PlayerRecordTest, EachItemChangeTouchesAndReportsItsOwnCounter) {
   UserDataManager& manager = UserDataManager::instance;
   manager.data = Played();
   Heard first;
-  manager.OnValueChanged.push_back([&first](FiledUserData f, std::int32_t v) { first.emplace_back(f, v); });
+  manager.OnValueChanged.Add([&first](FiledUserData f, std::int32_t v) { first.emplace_back(f, v); });
   Listen();
   EXPECT_TRUE(UserDataHelper::ChangeItemClear(2, 0));
   EXPECT_FALSE(UserDataHelper::ChangeItemTimeSlow(-1, 0));

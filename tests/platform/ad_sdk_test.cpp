@@ -489,27 +489,3 @@ TEST(AdScripted, ShowAnswersOneDeliveryAtATime) {
   sdk.DeliverEvents();
   EXPECT_EQ(seen.lines, (Lines{"loaded I", "displayed I", "hidden I"}));
 }
-
-// ---- the handler lists the events are made of ----
-
-TEST(AdEvents, HandlersComeOffByHandleEvenWhileTheEventRuns) {
-  HandlerList<const std::string&> loaded;
-  std::vector<std::string> calls;
-  HandlerHandle second = 0, once = 0;
-  loaded.Add([&](const std::string& id) {
-    calls.push_back("first " + id);
-    loaded.Remove(second);  // later in this same event: not called
-    loaded.Add([&](const std::string& later) { calls.push_back("added " + later); });
-  });
-  second = loaded.Add([&](const std::string& id) { calls.push_back("second " + id); });
-  once = loaded.Add([&](const std::string& id) {
-    calls.push_back("once " + id);
-    loaded.Remove(once);
-  });
-  loaded("a");
-  EXPECT_EQ(calls, (Lines{"first a", "once a"}));
-  EXPECT_FALSE(loaded.Remove(second));
-  calls.clear();
-  loaded("b");
-  EXPECT_EQ(calls, (Lines{"first b", "added b"}));
-}

@@ -76,7 +76,7 @@ void GameHarness::ResetGame() {
   UserDataManager& record = UserDataManager::instance;
   record.data.reset();
   record.isNewDay = false;
-  record.OnValueChanged.clear();
+  record.OnValueChanged.Clear();
   DataCfg::instance = DataCfg();
   GGUI::canvas.reset();
   Log::enabled = true;

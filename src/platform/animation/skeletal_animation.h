@@ -93,5 +93,5 @@ class SkeletalAnimation : public Graphic {
   std::shared_ptr<const SkeletonData> data_;
   std::vector<Track> tracks_;
   std::vector<PartPose> pose_;
-  ListenerList<const std::string&> onComplete_;
+  ListenerList<void(const std::string&)> onComplete_;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -12,15 +13,22 @@ struct ListenerHandle {
   bool operator==(const ListenerHandle&) const = default;
 };
 
-// Callbacks that run in the order they were added. Listeners may add or remove listeners,
-// themselves included, while the list runs: a listener removed during a run is not called again,
-// one added during a run waits for the next. A listener's closure is kept alive until the run
-// that calls it is over, so removing itself never frees the code that is running.
-template <class... Args>
-class ListenerList {
- public:
-  using Listener = std::function<void(Args...)>;
+template <class Signature, class Listener = std::function<Signature>>
+class ListenerList;
 
+// The listeners of one event: `ListenerList<void(bool)>`. They run in the order they were added,
+// or newest first for a bus where the latest subscriber speaks first. Listeners may add or remove
+// listeners, themselves included, while the list runs: a listener removed during a run is not
+// called again, one added during a run waits for the next. A listener's closure is kept alive
+// until the run that calls it is over, so removing itself never frees the code that is running.
+// A run allocates nothing.
+//
+// `Listener` may be any callable with an explicit bool test; when it also compares with ==
+// (a callback with an identity), listeners can be found and removed by value as well as by
+// handle.
+template <class Listener, class... Args>
+class ListenerList<void(Args...), Listener> {
+ public:
   ListenerHandle Add(Listener listener) {
     if (!listener) return {};
     ListenerHandle handle{nextId_++};
@@ -32,20 +40,26 @@ class ListenerList {
   bool Remove(ListenerHandle handle) {
     if (!handle) return false;
     for (std::size_t i = 0; i < added_.size(); ++i)
-      if (added_[i].id == handle.id) {
-        added_.erase(added_.begin() + static_cast<std::ptrdiff_t>(i));
-        return true;
-      }
+      if (added_[i].id == handle.id) return RemoveAt(added_, i);
     for (std::size_t i = 0; i < entries_.size(); ++i)
-      if (entries_[i].id == handle.id) {
-        if (running_ > 0) {
-          entries_[i].id = 0;  // erased once the run is over
-          hasRemoved_ = true;
-        } else {
-          entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-        return true;
-      }
+      if (entries_[i].id == handle.id) return RemoveAt(entries_, i);
+    return false;
+  }
+
+  // Removes the first listener equal to `listener`; false when there is none.
+  bool Remove(const Listener& listener) requires std::equality_comparable<Listener> {
+    for (std::size_t i = 0; i < added_.size(); ++i)
+      if (added_[i].call == listener) return RemoveAt(added_, i);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].id != 0 && entries_[i].call == listener) return RemoveAt(entries_, i);
+    return false;
+  }
+
+  bool Contains(const Listener& listener) const requires std::equality_comparable<Listener> {
+    for (const Entry& e : added_)
+      if (e.call == listener) return true;
+    for (const Entry& e : entries_)
+      if (e.id != 0 && e.call == listener) return true;
     return false;
   }
 
@@ -59,10 +73,19 @@ class ListenerList {
     hasRemoved_ = true;
   }
 
+  // Calls every listener, oldest first.
   void Invoke(Args... args) {
     ++running_;
     // entries_ does not change shape during a run, so indices and closures stay put.
     for (std::size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].id != 0) entries_[i].call(args...);
+    if (--running_ == 0) Settle();
+  }
+
+  // Calls every listener, newest first.
+  void InvokeNewestFirst(Args... args) {
+    ++running_;
+    for (std::size_t i = entries_.size(); i-- > 0;)
       if (entries_[i].id != 0) entries_[i].call(args...);
     if (--running_ == 0) Settle();
   }
@@ -79,6 +102,16 @@ class ListenerList {
     std::uint64_t id;
     Listener call;
   };
+
+  bool RemoveAt(std::vector<Entry>& list, std::size_t i) {
+    if (&list == &entries_ && running_ > 0) {
+      entries_[i].id = 0;  // erased once the run is over
+      hasRemoved_ = true;
+    } else {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return true;
+  }
 
   void Settle() {
     if (hasRemoved_) {

@@ -7,7 +7,7 @@ void ScriptedAdSdk::SetKey(std::string newKey) {
 
 void ScriptedAdSdk::Initialize() {
   calls.push_back({"Initialize", "", ""});
-  Post([this] { initialized(); });
+  Post([this] { initialized.Invoke(); });
 }
 
 void ScriptedAdSdk::Load(FormatEvents& answer, const char* method, const std::string& unitId) {
@@ -18,9 +18,9 @@ void ScriptedAdSdk::Load(FormatEvents& answer, const char* method, const std::st
     loads_.pop_front();
   }
   Post([this, &answer, unitId, code] {
-    if (code != 0) return answer.loadFailed(unitId, code);
+    if (code != 0) return answer.loadFailed.Invoke(unitId, code);
     ready_.insert(unitId);
-    answer.loaded(unitId);
+    answer.loaded.Invoke(unitId);
   });
 }
 
@@ -36,7 +36,7 @@ void ScriptedAdSdk::ShowInterstitial(const std::string& unitId, const std::strin
 
 void ScriptedAdSdk::Present(FormatEvents& answer, bool rewards, const std::string& unitId) {
   if (!ready_.erase(unitId)) {
-    Post([&answer, unitId] { answer.displayFailed(unitId, ToCode(AdError::NotReady)); });
+    Post([&answer, unitId] { answer.displayFailed.Invoke(unitId, ToCode(AdError::NotReady)); });
     return;
   }
   ShowScript script{Show::WatchToEnd, 0};
@@ -45,15 +45,15 @@ void ScriptedAdSdk::Present(FormatEvents& answer, bool rewards, const std::strin
     shows_.pop_front();
   }
   if (script.outcome == Show::DisplayFails) {
-    Post([&answer, unitId, code = script.code] { answer.displayFailed(unitId, code); });
+    Post([&answer, unitId, code = script.code] { answer.displayFailed.Invoke(unitId, code); });
     return;
   }
   // Displayed at one delivery and closed at the next, as a player would see it.
   Post([this, &answer, rewards, unitId, watched = script.outcome == Show::WatchToEnd] {
-    answer.displayed(unitId);
+    answer.displayed.Invoke(unitId);
     Post([this, &answer, rewards, unitId, watched] {
-      if (rewards && watched) rewardReceived(unitId, rewardLabel, rewardAmount);
-      answer.hidden(unitId);
+      if (rewards && watched) rewardReceived.Invoke(unitId, rewardLabel, rewardAmount);
+      answer.hidden.Invoke(unitId);
     });
   });
 }

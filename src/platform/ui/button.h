@@ -17,5 +17,5 @@ class Button : public Selectable {
   void OnPointerClick(const PointerEvent& event) override;
 
  private:
-  ListenerList<> onClick_;
+  ListenerList<void()> onClick_;
 };

@@ -35,6 +35,6 @@ class Toggle : public Selectable {
   // Private so that no code changes it past the listeners; templates set it by name.
   bool isOn_ = false;
   Ref<Graphic> shown_;  // the checkmark last shown, to catch one wired up after enabling
-  ListenerList<bool> onValueChanged_;
+  ListenerList<void(bool)> onValueChanged_;
   static const bool registered_;
 };

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/handler_list.h"
+#include "platform/base/listener_list.h"
 #include "platform/base/vec.h"
 
 // The codes the ad layer reports with its failures. A network may report codes of its own
@@ -27,12 +27,12 @@ class AdSdk {
  public:
   // The events of one full-screen format, each with the unit id it concerns.
   struct FormatEvents {
-    HandlerList<const std::string&> loaded;
-    HandlerList<const std::string&, int> loadFailed;
-    HandlerList<const std::string&> displayed;
-    HandlerList<const std::string&, int> displayFailed;
-    HandlerList<const std::string&> clicked;
-    HandlerList<const std::string&> hidden;
+    ListenerList<void(const std::string&)> loaded;
+    ListenerList<void(const std::string&, int)> loadFailed;
+    ListenerList<void(const std::string&)> displayed;
+    ListenerList<void(const std::string&, int)> displayFailed;
+    ListenerList<void(const std::string&)> clicked;
+    ListenerList<void(const std::string&)> hidden;
   };
 
   virtual ~AdSdk() = default;
@@ -62,11 +62,11 @@ class AdSdk {
   void DeliverEvents();
   bool hasQueuedEvents() const { return !queued_.empty(); }
 
-  HandlerList<> initialized;
+  ListenerList<void()> initialized;
   FormatEvents rewarded;
   FormatEvents interstitial;
   // (unit id, reward label, amount): the player watched a rewarded advertisement to the end.
-  HandlerList<const std::string&, const std::string&, int> rewardReceived;
+  ListenerList<void(const std::string&, const std::string&, int)> rewardReceived;
 
  protected:
   void Post(std::function<void()> delivery) { queued_.push_back(std::move(delivery)); }

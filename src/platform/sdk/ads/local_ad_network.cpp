@@ -38,11 +38,11 @@ void LocalAdNetwork::Initialize() {
     return;
   }
   initialized_ = true;
-  Post([this] { initialized(); });
+  Post([this] { initialized.Invoke(); });
 }
 
-void LocalAdNetwork::PostFailure(HandlerList<const std::string&, int>& list, const std::string& id, int code) {
-  Post([&list, id, code] { list(id, code); });
+void LocalAdNetwork::PostFailure(ListenerList<void(const std::string&, int)>& list, const std::string& id, int code) {
+  Post([&list, id, code] { list.Invoke(id, code); });
 }
 
 void LocalAdNetwork::Load(Format format, const std::string& id) {
@@ -55,7 +55,7 @@ void LocalAdNetwork::Load(Format format, const std::string& id) {
   }
   switch (u->state) {
     case UnitState::Loading: return;  // the load under way answers for both
-    case UnitState::Ready: Post([&answer, id] { answer.loaded(id); }); return;
+    case UnitState::Ready: Post([&answer, id] { answer.loaded.Invoke(id); }); return;
     case UnitState::Showing: return PostFailure(answer.loadFailed, id, ToCode(AdError::AlreadyShowing));
     case UnitState::NotLoaded:
     case UnitState::Hidden:
@@ -85,7 +85,7 @@ void LocalAdNetwork::CompleteLoad(Format format) {
     return PostFailure(answer.loadFailed, id, failure);
   }
   u.state = UnitState::Ready;
-  Post([&answer, id] { answer.loaded(id); });
+  Post([&answer, id] { answer.loaded.Invoke(id); });
 }
 
 bool LocalAdNetwork::IsReady(Format format, const std::string& id) const {
@@ -124,7 +124,7 @@ void LocalAdNetwork::Show(Format format, const std::string& id) {
   // Still ready: the same advertisement can be shown once there is somewhere to show it.
   if (!opened) return PostFailure(answer.displayFailed, id, ToCode(AdError::NoPresenter));
   u->state = UnitState::Showing;
-  Post([&answer, id] { answer.displayed(id); });
+  Post([&answer, id] { answer.displayed.Invoke(id); });
 }
 
 AdPresenter::Showing LocalAdNetwork::ShowingOf(Format format) const {
@@ -144,15 +144,15 @@ void LocalAdNetwork::Closed(Format format, bool watchedToEnd) {
   // The reward comes before "hidden", so the game has granted it by the time it resumes.
   if (format == Format::Rewarded && watchedToEnd)
     Post([this, id, label = settings_.rewardLabel, amount = settings_.rewardAmount] {
-      rewardReceived(id, label, amount);
+      rewardReceived.Invoke(id, label, amount);
     });
-  Post([&answer, id] { answer.hidden(id); });
+  Post([&answer, id] { answer.hidden.Invoke(id); });
 }
 
 void LocalAdNetwork::Clicked(Format format) {
   if (unit(format).state != UnitState::Showing) return;
   FormatEvents& answer = events(format);
-  Post([&answer, id = unitId(format)] { answer.clicked(id); });
+  Post([&answer, id = unitId(format)] { answer.clicked.Invoke(id); });
 }
 
 bool LocalAdNetwork::FindBanner(const std::string& id, const char* call) const {

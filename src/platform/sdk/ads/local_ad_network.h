@@ -68,7 +68,7 @@ class LocalAdNetwork : public AdSdk {
   void Closed(Format format, bool watchedToEnd);
   void Clicked(Format format);
   bool FindBanner(const std::string& unitId, const char* call) const;
-  void PostFailure(HandlerList<const std::string&, int>& list, const std::string& unitId, int code);
+  void PostFailure(ListenerList<void(const std::string&, int)>& list, const std::string& unitId, int code);
 
   AdSettings settings_;
   std::unique_ptr<AdPresenter> presenter_;
