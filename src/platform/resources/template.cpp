@@ -16,17 +16,6 @@ class CloneNodes final : public CloneContext {
  private:
   const std::vector<SceneObject*>& made_;
 };
-
-void Place(RectTransform& t, const Template::Placement& p) {
-  t.anchorMin = p.anchorMin;
-  t.anchorMax = p.anchorMax;
-  t.pivot = p.pivot;
-  t.sizeDelta = p.sizeDelta;
-  t.anchoredPosition = p.anchoredPosition;
-  t.localZ = p.z;
-  t.localScale = p.scale;
-  t.localRotation = p.rotation;
-}
 }  // namespace
 
 int Template::rootCount() const {
@@ -61,7 +50,7 @@ void Template::Build(Engine& engine, SceneObject* parent, bool firstRootOnly, st
   for (std::size_t i = 0; i < count; ++i) {
     const Node& n = nodes_[i];
     SceneObject* object = engine.CreateObject(n.name, n.parent < 0 ? parent : made[n.parent]);
-    Place(object->transform, n.placement);
+    static_cast<RectValues&>(object->transform) = n.placement;
     if (!n.active) object->SetActive(false);
     for (int k = 0; k < n.componentCount; ++k) object->AddComponent(components_[n.firstComponent + k].type->create());
     made[i] = object;

@@ -38,29 +38,18 @@
 
 #include "platform/base/vec.h"
 #include "platform/scene/component_registry.h"
+#include "platform/scene/rect_values.h"
 
 class Engine;
 class SceneObject;
 
 class Template {
  public:
-  // The rect values a node's clone starts with, in its parent's local units.
-  struct Placement {
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 sizeDelta{100, 100};
-    Vec2 anchoredPosition{0, 0};
-    float z = 0;
-    Vec3 scale = Vec3::one();
-    float rotation = 0;
-  };
-
   struct Node {
     std::string name;
     int parent = -1;  // an index into nodes(), always lower than the node's own; -1 for a root
     bool active = true;
-    Placement placement;
+    RectValues placement;  // what the node's clone starts with, in its parent's local units
     int firstComponent = 0;
     int componentCount = 0;
   };

@@ -28,14 +28,14 @@ std::string Index(std::size_t i) { return "[" + std::to_string(i) + "]"; }
 
 struct Vec2Key {
   std::string_view name;
-  Vec2 Template::Placement::*member;
+  Vec2 RectValues::*member;
 };
 constexpr Vec2Key kVec2Keys[] = {
-    {"anchorMin", &Template::Placement::anchorMin},
-    {"anchorMax", &Template::Placement::anchorMax},
-    {"pivot", &Template::Placement::pivot},
-    {"sizeDelta", &Template::Placement::sizeDelta},
-    {"anchoredPosition", &Template::Placement::anchoredPosition},
+    {"anchorMin", &RectValues::anchorMin},
+    {"anchorMax", &RectValues::anchorMax},
+    {"pivot", &RectValues::pivot},
+    {"sizeDelta", &RectValues::sizeDelta},
+    {"anchoredPosition", &RectValues::anchoredPosition},
 };
 }  // namespace
 
@@ -212,7 +212,7 @@ void TemplateReader::ReadChildren(const json& node, int index) {
   }
 }
 
-void TemplateReader::ReadPlacement(const json& rect, Template::Placement& into) {
+void TemplateReader::ReadPlacement(const json& rect, RectValues& into) {
   if (!rect.is_object()) Fail("expected an object of rect values, got " + JsonTypeName(rect));
   for (const auto& [key, value] : rect.items()) {
     FieldPathScope step(*this, key);
@@ -223,10 +223,10 @@ void TemplateReader::ReadPlacement(const json& rect, Template::Placement& into) 
       into.*(vec2->member) = {n[0], n[1]};
     } else if (key == "scale") {
       std::vector<float> n = ReadNumbers(value, *this, 2, 3);
-      into.scale = {n[0], n[1], n.size() > 2 ? n[2] : 1.f};
+      into.localScale = {n[0], n[1], n.size() > 2 ? n[2] : 1.f};
     } else if (key == "z" || key == "rotation") {
       if (!value.is_number()) Fail("expected a number, got " + JsonTypeName(value));
-      (key == "z" ? into.z : into.rotation) = value.get<float>();
+      (key == "z" ? into.localZ : into.localRotation) = value.get<float>();
     } else {
       Fail("unknown rect key \"" + key +
            "\" (known: anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition, z, scale, rotation)");

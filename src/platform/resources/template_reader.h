@@ -48,7 +48,7 @@ class TemplateReader final : public FieldReader {
   void ReadNestedNode(const nlohmann::json& node, int parent);
   void ReadComponents(const nlohmann::json& node, int index);
   void ReadChildren(const nlohmann::json& node, int index);
-  void ReadPlacement(const nlohmann::json& rect, Template::Placement& into);
+  void ReadPlacement(const nlohmann::json& rect, RectValues& into);
   void ReadFields(const PendingFields& pending);
   int AddNode(std::string name, int parent);
   int FindChild(int parent, std::string_view name) const;

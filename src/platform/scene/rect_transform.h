@@ -3,28 +3,19 @@
 
 #include "platform/base/affine.h"
 #include "platform/base/vec.h"
+#include "platform/scene/rect_values.h"
 
 class SceneObject;
 
 // Placement of a scene object. Every transform is a rect transform: anchors in the parent's
 // rectangle, a pivot, a size delta and an anchored position, plus local scale and a rotation
-// about z. World values are computed from the parent chain on demand, so the fields may be
-// set directly.
-class RectTransform {
+// about z (the RectValues). World values are computed from the parent chain on demand, so the
+// fields may be set directly.
+class RectTransform : public RectValues {
  public:
   explicit RectTransform(SceneObject& owner) : owner_(owner) {}
   RectTransform(const RectTransform&) = delete;
   RectTransform& operator=(const RectTransform&) = delete;
-
-  Vec2 anchorMin{0.5f, 0.5f};
-  Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};
-  Vec2 sizeDelta{100, 100};
-  // The pivot's offset from the anchors' reference point, in the parent's local units.
-  Vec2 anchoredPosition{0, 0};
-  float localZ = 0;
-  Vec3 localScale = Vec3::one();
-  float localRotation = 0;  // degrees about z, counter-clockwise
 
   SceneObject& owner() const { return owner_; }
 
