@@ -22,7 +22,6 @@ TilePhysicsController::TilePhysicsController(SceneObject* tile) : trans(tile) {
   const cfbt_tile_const& cfg = DataCfg::instance.const_tile;
   rb = &BattleUtils::RequireComponent<RigidBody>(*tile, kTemplate);
   rb->bodyType = BodyType::Static;
-  rb->isKinematic = true;
   rb->mass = cfg.Mass;
   rb->drag = cfg.LinearDrag;
   rb->gravityScale = cfg.GravityScale;
@@ -58,7 +57,7 @@ void TilePhysicsController::shareMaterialSettings() {
   mat = world.FindMaterial(materialName);
 }
 
-bool TilePhysicsController::isFalling() const { return rb && rb->bodyType == BodyType::Dynamic && !rb->isKinematic; }
+bool TilePhysicsController::isFalling() const { return rb && rb->bodyType == BodyType::Dynamic; }
 
 void TilePhysicsController::startFall() {
   if (!trans) return;
@@ -66,7 +65,6 @@ void TilePhysicsController::startFall() {
   timer = 0;
   Battle::gTimer->removeUpdate(watch());
   Battle::gTimer->addUpdate(watch());
-  rb->isKinematic = false;
   rb->bodyType = BodyType::Dynamic;
   const cfbt_tile_const& cfg = DataCfg::instance.const_tile;
   float push = Random::Range(cfg.DownForceRangeMin, cfg.DownForceRangeMax);
@@ -75,10 +73,7 @@ void TilePhysicsController::startFall() {
 
 void TilePhysicsController::setStatic() {
   if (trans) trans->transform.SetLocalPosition({0, 0, 0});
-  if (rb) {
-    rb->bodyType = BodyType::Static;
-    rb->isKinematic = true;
-  }
+  if (rb) rb->bodyType = BodyType::Static;
   Battle::gTimer->removeUpdate(watch());
 }
 

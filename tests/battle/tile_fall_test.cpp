@@ -71,7 +71,7 @@ TEST_F(BattleScene, AFallingTileDropsStraightAndSettlesExactlyInItsCell) {
     EXPECT_GT(deepest, -0.1f * Board().CELL_SIZE.y);
     for (TileController* t : falling) {
       EXPECT_EQ(t->trans->transform.localPosition(), Vec3(0, 0, 0));
-      EXPECT_EQ(t->trans->GetComponent<RigidBody>()->effectiveType(), BodyType::Static);
+      EXPECT_EQ(t->trans->GetComponent<RigidBody>()->bodyType, BodyType::Static);
       EXPECT_FALSE(Battle::gTimer->hasUpdate(
           GTimer::tickAction::Bind(t->physicController.get(), &TilePhysicsController::Update)));
     }

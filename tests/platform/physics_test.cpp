@@ -198,7 +198,7 @@ TEST(Physics, ChangesMadeInAReportTakeEffectAfterTheStep) {
   };
   const Case cases[] = {
       {"made static", [](CollisionLog& l) { l.GetComponent<RigidBody>()->bodyType = BodyType::Static; }, 2},
-      {"made kinematic", [](CollisionLog& l) { l.GetComponent<RigidBody>()->isKinematic = true; }, 2},
+      {"made kinematic", [](CollisionLog& l) { l.GetComponent<RigidBody>()->bodyType = BodyType::Kinematic; }, 2},
       {"body disabled", [](CollisionLog& l) { l.GetComponent<RigidBody>()->SetEnabled(false); }, 1},
       {"object deactivated", [](CollisionLog& l) { l.sceneObject().SetActive(false); }, 1},
   };
@@ -296,7 +296,6 @@ TEST(Physics, TemplatesSetBodyAndColliderFields) {
   BoxCollider& collider = *tile->GetComponent<BoxCollider>();
   using nlohmann::json;
   SetField(body, "bodyType", 2);
-  SetField(body, "isKinematic", true);
   SetField(body, "mass", 3.5);
   SetField(body, "drag", 0.25);
   SetField(body, "gravityScale", 2);
@@ -306,7 +305,6 @@ TEST(Physics, TemplatesSetBodyAndColliderFields) {
   SetField(collider, "offset", json::array({1, 2}));
   SetField(collider, "material", "Bouncy");
   EXPECT_EQ(body.bodyType, BodyType::Static);
-  EXPECT_TRUE(body.isKinematic);
   EXPECT_EQ(body.mass, 3.5f);
   EXPECT_EQ(body.drag, 0.25f);
   EXPECT_EQ(body.gravityScale, 2.f);

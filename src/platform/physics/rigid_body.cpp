@@ -23,10 +23,6 @@ b2BodyType ToBox2D(BodyType type) {
 }
 }  // namespace
 
-BodyType RigidBody::effectiveType() const {
-  return isKinematic && bodyType == BodyType::Dynamic ? BodyType::Kinematic : bodyType;
-}
-
 Vec2 RigidBody::velocity() const {
   if (!body_) return {};
   b2Vec2 v = body_->GetLinearVelocity();
@@ -75,7 +71,7 @@ void RigidBody::CreateBody() {
   RectTransform& t = transform();
   Vec2 at = t.position().xy();
   float degrees = t.rotation();
-  BodyType type = effectiveType();
+  BodyType type = bodyType;
   b2BodyDef def;
   def.type = ToBox2D(type);
   def.position = {at.x * k, at.y * k};
@@ -124,7 +120,7 @@ void RigidBody::Detach(BoxCollider& collider) {
 
 void RigidBody::ApplyFields() {
   if (!body_) return;
-  BodyType type = effectiveType();
+  BodyType type = bodyType;
   if (type != appliedType_) {
     body_->SetType(ToBox2D(type));
     appliedType_ = type;
@@ -230,7 +226,6 @@ void RigidBody::WriteBack() {
 
 static const auto registered = ComponentRegistry::Define<RigidBody>("RigidBody")
                                    .field("bodyType", &RigidBody::bodyType)
-                                   .field("isKinematic", &RigidBody::isKinematic)
                                    .field("mass", &RigidBody::mass)
                                    .field("drag", &RigidBody::drag)
                                    .field("gravityScale", &RigidBody::gravityScale)

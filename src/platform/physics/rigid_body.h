@@ -21,9 +21,8 @@ enum class BodyType { Dynamic, Kinematic, Static };
 class RigidBody : public Component {
  public:
   BodyType bodyType = BodyType::Dynamic;
-  bool isKinematic = false;  // while set, a dynamic body is moved by its object instead
-  float mass = 1;            // kilograms
-  float drag = 0;            // slows the body by this fraction of its speed per second, roughly
+  float mass = 1;  // kilograms
+  float drag = 0;  // slows the body by this fraction of its speed per second, roughly
   float gravityScale = 1;
   // No sideways motion at all: the body's x stays exactly where its object was put, which is
   // what lets a tile drop straight down its column.
@@ -34,8 +33,6 @@ class RigidBody : public Component {
   // that has just landed itself).
   bool continuous = false;
 
-  // The type the body is simulated as: bodyType, made kinematic by isKinematic.
-  BodyType effectiveType() const;
   // World units per second; zero while there is no body.
   Vec2 velocity() const;
   void SetVelocity(Vec2 worldUnitsPerSecond);
