@@ -349,16 +349,17 @@ TEST(Physics, SettingsAreReadAndBadOnesNamedInOneLine) {
     const char* line;
   };
   const Case cases[] = {
-      {R"({"fixedTimeStep": "fast"})", R"(physics.json: fixedTimeStep: expected a positive number, got "fast")"},
-      {R"({"fixedTimeStep": 0})", "physics.json: fixedTimeStep: expected a positive number, got 0"},
-      {R"({"maxSubSteps": 2.5})", "physics.json: maxSubSteps: expected a whole number from 1 to 1000, got 2.5"},
+      {R"({"fixedTimeStep": "fast"})", R"(physics.json: fixedTimeStep: expected a number from 0.001 to 1, got "fast")"},
+      {R"({"fixedTimeStep": 0})", "physics.json: fixedTimeStep: expected a number from 0.001 to 1, got 0"},
+      {R"({"maxSubSteps": 2.5})", "physics.json: maxSubSteps: expected an integer from 1 to 1000, got 2.5"},
       {R"({"gravity": [0]})", "physics.json: gravity: expected a list of 2 numbers, got a list"},
-      {R"({"fixedTimestep": 0.02})", "physics.json: fixedTimestep: unknown setting"},
+      {R"({"gravity": [0, 1e300]})", "physics.json: gravity: expected a list of 2 numbers, got a list"},
+      {R"({"materials": {"Tile": 3}})", "physics.json: materials.Tile: expected an object"},
+      {R"({"fixedTimestep": 0.02})", "physics.json: fixedTimestep: not a known setting"},
       {R"({"materials": {"Tile": {"bounciness": 2}}})",
        "physics.json: materials.Tile.bounciness: expected a number from 0 to 1, got 2"},
-      {R"({"materials": {"Tile": {"grip": 1}}})",
-       "physics.json: materials.Tile.grip: unknown material setting (friction, bounciness)"},
-      {"{\n  \"gravity\": [0, -9.8],,\n}", "physics.json: line 2, column 24: not valid JSON"},
+      {R"({"materials": {"Tile": {"grip": 1}}})", "physics.json: materials.Tile.grip: not a known setting"},
+      {"{\n  \"gravity\": [0, -9.8],,\n}", "physics.json: not valid JSON at line 2, column 24"},
   };
   auto capture = std::make_shared<CaptureLogSink>();
   Log::AddSink(capture);
@@ -374,7 +375,7 @@ TEST(Physics, SettingsAreReadAndBadOnesNamedInOneLine) {
   }
   capture->lines.clear();
   PhysicsSettings::Load("/nonexistent/Settings/physics.json", &error);
-  EXPECT_EQ(error, "/nonexistent/Settings/physics.json: cannot read the file");
+  EXPECT_EQ(error, "/nonexistent/Settings/physics.json: cannot be read");
   EXPECT_EQ(capture->lines.size(), 1u);
   Log::RemoveSink(capture);
 }

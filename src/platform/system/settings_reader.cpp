@@ -25,6 +25,16 @@ std::string Describe(const nlohmann::json& v) {
   return KindOf(v);
 }
 
+// Where parsing stopped: the library's message also quotes the text it stopped at, which may be a
+// key, so only the place is kept.
+std::string Place(const nlohmann::json::parse_error& e) {
+  std::string what = e.what();
+  std::size_t at = what.find("line ");
+  std::size_t end = what.find(':', at);
+  if (at == std::string::npos || end == std::string::npos) return fmt::format("byte {}", e.byte);
+  return what.substr(at, end - at);
+}
+
 template <class N>
 std::string RangeText(const char* kind, N min, N max) {
   if (max == std::numeric_limits<N>::max()) return fmt::format("{} of at least {}", kind, min);
@@ -36,12 +46,14 @@ SettingsReader::SettingsReader(std::string_view text, std::string fileName) : fi
   try {
     root_ = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    // The library's message quotes the text it stopped at, which may be a key: give the place only.
-    throw SettingsError(fmt::format("{}: not valid JSON (at byte {})", fileName_, e.byte));
+    throw SettingsError(fmt::format("{}: not valid JSON at {}", fileName_, Place(e)));
   }
   if (!root_.is_object())
     throw SettingsError(fmt::format("{}: expected an object of settings, got {}", fileName_, KindOf(root_)));
 }
+
+SettingsReader::SettingsReader(const nlohmann::json& object, std::string fileName, std::string path)
+    : root_(object), fileName_(std::move(fileName)), path_(std::move(path)) {}
 
 std::optional<std::string> SettingsReader::ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -57,7 +69,7 @@ std::optional<std::string> SettingsReader::ReadFile(const std::string& path) {
 void SettingsReader::LogSettingsError(const SettingsError& error) { Log::Error(error.what()); }
 
 void SettingsReader::Fail(const std::string& field, const std::string& message) const {
-  throw SettingsError(fmt::format("{}: {}: {}", fileName_, field, message));
+  throw SettingsError(fmt::format("{}: {}{}: {}", fileName_, path_, field, message));
 }
 
 const nlohmann::json* SettingsReader::Find(const std::string& field) {
@@ -95,6 +107,17 @@ int SettingsReader::Integer(const std::string& field, int fallback, int min, int
   bool ok = v->is_number_integer() && v->get<long long>() >= min && v->get<long long>() <= max;
   if (!ok) Fail(field, "expected " + RangeText("an integer", min, max) + ", got " + Describe(*v));
   return v->get<int>();
+}
+
+Vec2 SettingsReader::Vector(const std::string& field, Vec2 fallback) {
+  const nlohmann::json* v = Find(field);
+  if (!v) return fallback;
+  auto finite = [](const nlohmann::json& n) {
+    return n.is_number() && std::abs(n.get<double>()) <= std::numeric_limits<float>::max();
+  };
+  if (!v->is_array() || v->size() != 2 || !finite((*v)[0]) || !finite((*v)[1]))
+    Fail(field, "expected a list of 2 numbers, got " + Describe(*v));
+  return {(*v)[0].get<float>(), (*v)[1].get<float>()};
 }
 
 void SettingsReader::RejectUnknownFields() const {
