@@ -13,10 +13,10 @@
 #include "platform/resources/template.h"
 #include "platform/scene/engine.h"
 #include "platform/system/log.h"
-#include "platform/test_asset_root.h"
 #include "platform/testing/capture_log_sink.h"
 #include "platform/testing/fixed_clock.h"
-#include "player_switches.h"
+#include "support/player_switches.h"
+#include "support/test_asset_root.h"
 
 namespace {
 using Event = AudioJournal::Event;

@@ -9,11 +9,11 @@
 #include "platform/resources/resources.h"
 #include "platform/scene/engine.h"
 #include "platform/system/log.h"
-#include "platform/test_asset_root.h"
 #include "platform/testing/capture_log_sink.h"
 #include "platform/testing/fixed_clock.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_service.h"
+#include "support/test_asset_root.h"
 
 class CoreScene : public testing::Test {
  protected:

@@ -13,8 +13,8 @@
 #include "data/config_error.h"
 #include "platform/resources/resources.h"
 #include "platform/system/log.h"
-#include "platform/test_asset_root.h"
 #include "platform/testing/capture_log_sink.h"
+#include "support/test_asset_root.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "platform/testing/capture_log_sink.h"
 #include "platform/testing/headless_ad_presenter.h"
 #include "platform/testing/scripted_ad_sdk.h"
-#include "scratch_directory.h"
+#include "support/scratch_directory.h"
 
 namespace {
 constexpr float kStep = 0.25f;  // exact in binary, so countdowns end on a known frame

@@ -13,7 +13,7 @@
 #include "platform/system/log.h"
 #include "platform/testing/capture_attribution.h"
 #include "platform/testing/capture_log_sink.h"
-#include "scratch_directory.h"
+#include "support/scratch_directory.h"
 
 namespace {
 using namespace std::chrono;

@@ -12,7 +12,7 @@
 #include "platform/resources/template.h"
 #include "platform/system/log.h"
 #include "platform/testing/capture_log_sink.h"
-#include "test_asset_root.h"
+#include "support/test_asset_root.h"
 
 namespace fs = std::filesystem;
 

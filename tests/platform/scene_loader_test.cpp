@@ -11,7 +11,7 @@
 #include "platform/system/log.h"
 #include "platform/template_probe.h"
 #include "platform/testing/capture_log_sink.h"
-#include "test_asset_root.h"
+#include "support/test_asset_root.h"
 
 namespace {
 class SceneLoaderTest : public testing::Test {

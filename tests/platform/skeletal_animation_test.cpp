@@ -14,7 +14,7 @@
 #include "platform/scene/engine.h"
 #include "platform/system/log.h"
 #include "platform/testing/capture_log_sink.h"
-#include "test_asset_root.h"
+#include "support/test_asset_root.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/testing/capture_log_sink.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/graphic.h"
-#include "test_asset_root.h"
+#include "support/test_asset_root.h"
 
 namespace {
 class TemplateTest : public testing::Test {
