@@ -6,13 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/resources/resources.h"
 #include "platform/scene/engine.h"
-#include "platform/system/log.h"
 #include "platform/testing/capture_log_sink.h"
 #include "platform/testing/fixed_clock.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_service.h"
+#include "support/engine_globals_guard.h"
 #include "support/test_asset_root.h"
 
 class CoreScene : public testing::Test {
@@ -21,17 +20,11 @@ class CoreScene : public testing::Test {
   static constexpr const char* kStamp = "[02:15:00] :";
 
   void SetUp() override {
-    Resources::instance().SetRoot(Assets().path());
-    Clock::SetCurrent(&clock);
-    Log::AddSink(capture);
-    Log::enabled = true;
+    globals.SetAssetRoot(Assets().path());
+    globals.SetClock(clock);
+    globals.CaptureLog(capture);
     engine.ForceFixedDeltaTime(1 / 60.f);
     canvas = MakeCanvas();
-  }
-  void TearDown() override {
-    Log::RemoveSink(capture);
-    Clock::SetCurrent(nullptr);
-    Resources::instance().SetRoot(Resources::DefaultRoot());
   }
 
   SceneObject* MakeCanvas() {
@@ -61,6 +54,7 @@ class CoreScene : public testing::Test {
 
   FixedClock clock{{2026, 3, 1, 14, 15, 0}};
   std::shared_ptr<CaptureLogSink> capture = std::make_shared<CaptureLogSink>();
+  EngineGlobalsGuard globals;
   Engine engine;
   SceneObject* canvas = nullptr;
 };
