@@ -13,6 +13,7 @@
 #include "platform/ui/input_service.h"
 #include "support/engine_globals_guard.h"
 #include "support/test_asset_root.h"
+#include "support/test_scene.h"
 
 class CoreScene : public testing::Test {
  protected:
@@ -23,20 +24,11 @@ class CoreScene : public testing::Test {
     globals.SetAssetRoot(Assets().path());
     globals.SetClock(clock);
     globals.CaptureLog(capture);
-    engine.ForceFixedDeltaTime(1 / 60.f);
     canvas = MakeCanvas();
   }
 
-  SceneObject* MakeCanvas() {
-    SceneObject* c = engine.CreateObject("Canvas");
-    c->transform.pivot = {0, 0};
-    c->transform.sizeDelta = {720, 1280};
-    return c;
-  }
-
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine.Frame(1 / 60.f);
-  }
+  SceneObject* MakeCanvas() { return scene.MakeRoot(); }
+  void Step(int frames = 1) { scene.Step(frames); }
   // A finger tap on the button's object, through the raycast, as the player would.
   void Tap(SceneObject* object) {
     ASSERT_TRUE(engine.service<InputService>().TapObject(object));
@@ -56,5 +48,6 @@ class CoreScene : public testing::Test {
   std::shared_ptr<CaptureLogSink> capture = std::make_shared<CaptureLogSink>();
   EngineGlobalsGuard globals;
   Engine engine;
+  TestScene scene{engine};
   SceneObject* canvas = nullptr;
 };
