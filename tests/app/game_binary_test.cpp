@@ -9,7 +9,7 @@
 
 #include <sys/wait.h>
 
-#include "../platform/scratch_directory.h"
+#include "support/scratch_directory.h"
 
 namespace {
 

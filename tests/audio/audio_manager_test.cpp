@@ -12,11 +12,11 @@
 #include "platform/resources/resources.h"
 #include "platform/resources/template.h"
 #include "platform/scene/engine.h"
-#include "platform/system/log.h"
-#include "platform/test_asset_root.h"
 #include "platform/testing/capture_log_sink.h"
 #include "platform/testing/fixed_clock.h"
-#include "player_switches.h"
+#include "support/engine_globals_guard.h"
+#include "support/player_switches.h"
+#include "support/test_asset_root.h"
 
 namespace {
 using Event = AudioJournal::Event;
@@ -60,18 +60,12 @@ std::ostream& operator<<(std::ostream& out, const Heard& h) {
 class AudioManagerTest : public testing::Test {
  protected:
   void SetUp() override {
-    Resources::instance().SetRoot(Assets().path());
-    Clock::SetCurrent(&clock);
-    Log::AddSink(capture);
-    Log::enabled = true;
+    globals.SetAssetRoot(Assets().path());
+    globals.SetClock(clock);
+    globals.CaptureLog(capture);
     engine.ForceFixedDeltaTime(1 / 60.f);
     switches.Set(true, true);
     AudioDevice::instance().journal().Clear();
-  }
-  void TearDown() override {
-    Log::RemoveSink(capture);
-    Clock::SetCurrent(nullptr);
-    Resources::instance().SetRoot(Resources::DefaultRoot());
   }
 
   AudioManager* PlaceManager() {
@@ -98,6 +92,7 @@ class AudioManagerTest : public testing::Test {
 
   FixedClock clock{{2026, 3, 1, 9, 0, 0}};
   std::shared_ptr<CaptureLogSink> capture = std::make_shared<CaptureLogSink>();
+  EngineGlobalsGuard globals;
   PlayerSwitches switches;
   Engine engine;
 };
@@ -124,7 +119,7 @@ TEST_F(AudioManagerTest, AClipIsLoadedOnceAndKeptForTheRun) {
   PlaceManager();
   AudioManager::PlayOnce("tileRemove");
   TestAssetRoot empty;
-  Resources::instance().SetRoot(empty.path());
+  globals.SetAssetRoot(empty.path());
   AudioManager::PlayOnce("tileRemove");
   EXPECT_EQ(Journal().size(), 2u);
   EXPECT_FALSE(capture->Contains("no this audio"));

@@ -11,13 +11,7 @@
 #include "core/ggui.h"
 #include "data/data_cfg.h"
 #include "data/user_data_manager.h"
-#include "platform/base/random.h"
 #include "platform/physics/physics_world.h"
-#include "platform/resources/resources.h"
-#include "platform/system/clock.h"
-#include "platform/system/log.h"
-#include "platform/system/preference_store.h"
-#include "platform/system/stderr_log_sink.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
 
@@ -32,13 +26,11 @@ const std::filesystem::path kAssets = TILERISE_SOURCE_ASSETS;
 }  // namespace
 
 void BattleScene::SetUp() {
-  Log::ClearSinks();
-  Log::AddSink(log);
-  Log::enabled = true;
-  Clock::SetCurrent(&clock);
-  PreferenceStore::SetCurrent(&store);
-  Resources::instance().SetRoot(kAssets);
-  Random::Seed(kSeed);
+  globals.CaptureLogOnly(log);
+  globals.SetClock(clock);
+  globals.SetPreferenceStore(store);
+  globals.SetAssetRoot(kAssets);
+  globals.Seed(kSeed);
   engine.ForceFixedDeltaTime(kFrame);
   engine.service<PhysicsWorld>().Configure(PhysicsSettings::LoadShipped());
 
@@ -55,10 +47,6 @@ void BattleScene::SetUp() {
 void BattleScene::TearDown() {
   if (Battle::Instance) Battle::eevent->Execute(EEventName::BT_EXIT, true);
   GGUI::canvas = nullptr;
-  PreferenceStore::SetCurrent(nullptr);
-  Clock::SetCurrent(nullptr);
-  Log::RemoveSink(log);
-  Log::AddSink(std::make_shared<StderrLogSink>());
 }
 
 void BattleScene::Step(int frames) {

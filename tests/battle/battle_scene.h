@@ -12,6 +12,7 @@
 #include "platform/system/memory_preference_store.h"
 #include "platform/testing/capture_log_sink.h"
 #include "platform/testing/fixed_clock.h"
+#include "support/engine_globals_guard.h"
 
 class MapController;
 class cfbt_levelDifficulty;
@@ -47,6 +48,7 @@ class BattleScene : public testing::Test {
   FixedClock clock{{2026, 12, 23, 10, 0, 0}};
   MemoryPreferenceStore store;
   std::shared_ptr<CaptureLogSink> log = std::make_shared<CaptureLogSink>();
+  EngineGlobalsGuard globals;
   Engine engine;
   SceneObject* canvas = nullptr;
 };

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_data.h"
-#include "battle/battle_scene.h"
 #include "battle/battle_utils.h"
 #include "battle/tile_container.h"
+#include "battle_scene.h"
 #include "data/data_cfg.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/scene_object.h"

@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/resources/resources.h"
 #include "platform/scene/engine.h"
-#include "platform/system/log.h"
-#include "platform/test_asset_root.h"
 #include "platform/testing/capture_log_sink.h"
 #include "platform/testing/fixed_clock.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_service.h"
+#include "support/engine_globals_guard.h"
+#include "support/test_asset_root.h"
+#include "support/test_scene.h"
 
 class CoreScene : public testing::Test {
  protected:
@@ -21,29 +21,14 @@ class CoreScene : public testing::Test {
   static constexpr const char* kStamp = "[02:15:00] :";
 
   void SetUp() override {
-    Resources::instance().SetRoot(Assets().path());
-    Clock::SetCurrent(&clock);
-    Log::AddSink(capture);
-    Log::enabled = true;
-    engine.ForceFixedDeltaTime(1 / 60.f);
+    globals.SetAssetRoot(Assets().path());
+    globals.SetClock(clock);
+    globals.CaptureLog(capture);
     canvas = MakeCanvas();
   }
-  void TearDown() override {
-    Log::RemoveSink(capture);
-    Clock::SetCurrent(nullptr);
-    Resources::instance().SetRoot(Resources::DefaultRoot());
-  }
 
-  SceneObject* MakeCanvas() {
-    SceneObject* c = engine.CreateObject("Canvas");
-    c->transform.pivot = {0, 0};
-    c->transform.sizeDelta = {720, 1280};
-    return c;
-  }
-
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine.Frame(1 / 60.f);
-  }
+  SceneObject* MakeCanvas() { return scene.MakeRoot(); }
+  void Step(int frames = 1) { scene.Step(frames); }
   // A finger tap on the button's object, through the raycast, as the player would.
   void Tap(SceneObject* object) {
     ASSERT_TRUE(engine.service<InputService>().TapObject(object));
@@ -61,6 +46,8 @@ class CoreScene : public testing::Test {
 
   FixedClock clock{{2026, 3, 1, 14, 15, 0}};
   std::shared_ptr<CaptureLogSink> capture = std::make_shared<CaptureLogSink>();
+  EngineGlobalsGuard globals;
   Engine engine;
+  TestScene scene{engine};
   SceneObject* canvas = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core_scene.h"
+#include "platform/resources/resources.h"
 #include "platform/resources/template.h"
 #include "platform/testing/capture_attribution.h"
 
@@ -22,10 +23,7 @@ class EventTrackerTest : public CoreScene {
     Assets().Write("Settings/attribution.json", std::string(R"({ "developerKey": ")") + kKey + "\" }");
     EventTracker::sdk = &sdk;
   }
-  void TearDown() override {
-    EventTracker::sdk = nullptr;
-    CoreScene::TearDown();
-  }
+  void TearDown() override { EventTracker::sdk = nullptr; }
   // The tracker as the first scene carries it.
   void PlaceTracker() {
     Assets().Write("Prefabs/Tracker.json", R"({ "components": [ { "type": "EventTracker" } ] })");
@@ -71,7 +69,7 @@ TEST_F(EventTrackerTest, TheComponentStartsTheLayerWithTheKeyFromTheSettingsAndN
 TEST_F(EventTrackerTest, WithoutItsSettingsTheLayerIsNotStartedAndTheFileIsNamed) {
   PlaceTracker();
   TestAssetRoot bare;
-  Resources::instance().SetRoot(bare.path());
+  globals.SetAssetRoot(bare.path());
   Step();
   EXPECT_FALSE(sdk.initialized);
   EXPECT_TRUE(sdk.key.empty());

@@ -5,26 +5,24 @@
 #include <memory>
 
 #include "platform/scene/time.h"
+#include "platform/system/log.h"
 #include "platform/testing/capture_log_sink.h"
 #include "platform/testing/fixed_clock.h"
+#include "support/engine_globals_guard.h"
 
 namespace {
 class GGLogTest : public testing::Test {
  protected:
   void SetUp() override {
-    Clock::SetCurrent(&clock);
-    Log::AddSink(capture);
-    Log::enabled = true;
-  }
-  void TearDown() override {
-    Log::RemoveSink(capture);
-    Clock::SetCurrent(nullptr);
+    globals.SetClock(clock);
+    globals.CaptureLog(capture);
   }
   void At(int hour, int minute, int second) { clock.SetLocalTime({2026, 3, 1, hour, minute, second}); }
   const std::string& last() const { return capture->lines.back().text; }
 
   FixedClock clock;
   std::shared_ptr<CaptureLogSink> capture = std::make_shared<CaptureLogSink>();
+  EngineGlobalsGuard globals;
 };
 }  // namespace
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "audio/audio_manager.h"
-#include "audio/player_switches.h"
 #include "core_scene.h"
 #include "platform/audio/audio_device.h"
 #include "platform/ui/graphic.h"
+#include "support/player_switches.h"
 
 namespace {
 class GGUITest : public CoreScene {

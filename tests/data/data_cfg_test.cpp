@@ -11,10 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "data/config_error.h"
-#include "platform/resources/resources.h"
-#include "platform/system/log.h"
-#include "platform/test_asset_root.h"
 #include "platform/testing/capture_log_sink.h"
+#include "support/engine_globals_guard.h"
+#include "support/test_asset_root.h"
 
 namespace {
 
@@ -46,14 +45,7 @@ const std::string kTiles = R"([{"id":"1","Mass":1.0}])";
 
 class DataCfgTest : public testing::Test {
  protected:
-  void SetUp() override {
-    Log::enabled = true;
-    Log::AddSink(log);
-  }
-  void TearDown() override {
-    Log::RemoveSink(log);
-    Resources::instance().SetRoot(Resources::DefaultRoot());
-  }
+  void SetUp() override { globals.CaptureLog(log); }
 
   // A fresh asset root holding the three tables; a missing text leaves its file out.
   void Tables(std::optional<std::string> levels, std::optional<std::string> constants = kConstants,
@@ -62,11 +54,12 @@ class DataCfgTest : public testing::Test {
     if (levels) root->Write(kDifficultyFile, *levels);
     if (constants) root->Write(kConstFile, *constants);
     if (tiles) root->Write(kTileFile, *tiles);
-    Resources::instance().SetRoot(root->path());
+    globals.SetAssetRoot(root->path());
   }
 
   std::unique_ptr<TestAssetRoot> root;
   std::shared_ptr<CaptureLogSink> log = std::make_shared<CaptureLogSink>();
+  EngineGlobalsGuard globals;
 };
 
 }  // namespace
@@ -229,7 +222,7 @@ TEST_F(DataCfgTest, TargetsReadInOrder) {
 }
 
 TEST_F(DataCfgTest, ShippedTablesArePlayable) {
-  Resources::instance().SetRoot(TILERISE_SOURCE_ASSETS);
+  globals.SetAssetRoot(TILERISE_SOURCE_ASSETS);
   DataCfg cfg;
   ASSERT_NO_THROW(cfg.init());
   EXPECT_EQ(cfg.MinDifficultyId, 11);

@@ -13,10 +13,10 @@
 #include "data/user_data_helper.h"
 #include "data/user_data_manager.h"
 #include "platform/scene/time.h"
-#include "platform/system/log.h"
 #include "platform/system/memory_preference_store.h"
 #include "platform/testing/capture_log_sink.h"
 #include "platform/testing/fixed_clock.h"
+#include "support/engine_globals_guard.h"
 
 namespace {
 
@@ -29,10 +29,9 @@ using Heard = std::vector<std::pair<FiledUserData, int>>;
 class PlayerRecordTest : public testing::Test {
  protected:
   void SetUp() override {
-    PreferenceStore::SetCurrent(&store);
-    Clock::SetCurrent(&clock);
-    Log::enabled = true;
-    Log::AddSink(log);
+    globals.SetPreferenceStore(store);
+    globals.SetClock(clock);
+    globals.CaptureLog(log);
     UserDataManager& manager = UserDataManager::instance;
     manager.data.reset();
     manager.isNewDay = false;
@@ -40,9 +39,6 @@ class PlayerRecordTest : public testing::Test {
     GTimer::instance.clear();
   }
   void TearDown() override {
-    Log::RemoveSink(log);
-    Clock::SetCurrent(nullptr);
-    PreferenceStore::SetCurrent(nullptr);
     GTimer::instance.clear();
     DataCfg::instance = DataCfg();
     Time::deltaTime = 0;
@@ -78,6 +74,7 @@ class PlayerRecordTest : public testing::Test {
   MemoryPreferenceStore store;
   FixedClock clock{{2026, 2, 14, 10, 0, 0}};
   std::shared_ptr<CaptureLogSink> log = std::make_shared<CaptureLogSink>();
+  EngineGlobalsGuard globals;
   Heard heard;
 };
 

@@ -16,11 +16,11 @@
 #include "platform/sdk/ads/ad_sdk_service.h"
 #include "platform/sdk/ads/ad_settings.h"
 #include "platform/sdk/ads/local_ad_network.h"
-#include "platform/system/log.h"
 #include "platform/testing/capture_log_sink.h"
 #include "platform/testing/headless_ad_presenter.h"
 #include "platform/testing/scripted_ad_sdk.h"
-#include "scratch_directory.h"
+#include "support/engine_globals_guard.h"
+#include "support/scratch_directory.h"
 
 namespace {
 constexpr float kStep = 0.25f;  // exact in binary, so countdowns end on a known frame
@@ -326,13 +326,13 @@ TEST_F(AdNetwork, AnswersComeWithinTheFrameAtTheNextStage) {
 
 TEST_F(AdNetwork, InitializeNeedsTheKey) {
   auto capture = std::make_shared<CaptureLogSink>();
-  Log::AddSink(capture);
+  EngineGlobalsGuard globals;
+  globals.CaptureLog(capture);
   LocalAdNetwork net(settings, std::make_unique<HeadlessAdPresenter>(), 1);
   EventRecorder seen(net, settings);
   net.Initialize();
   net.LoadRewarded(rewardedId());
   net.DeliverEvents();
-  Log::RemoveSink(capture);
   EXPECT_FALSE(net.isInitialized());
   EXPECT_EQ(seen.lines, Lines{"loadFailed R 2"});
   EXPECT_TRUE(capture->Contains("without an SDK key"));
@@ -356,7 +356,8 @@ TEST_F(AdNetwork, BannerReachesThePresenterOnlyForItsUnit) {
 
 TEST_F(AdNetwork, KeyAndUnitIdsNeverReachTheLog) {
   auto capture = std::make_shared<CaptureLogSink>();
-  Log::AddSink(capture);
+  EngineGlobalsGuard globals;
+  globals.CaptureLog(capture);
   {
     LocalAdNetwork keyless(settings, nullptr, 1);
     keyless.Initialize();
@@ -368,7 +369,6 @@ TEST_F(AdNetwork, KeyAndUnitIdsNeverReachTheLog) {
   net.CreateBanner(rewardedId(), Color::white());
   net.ShowBanner(settings.bannerUnitId);
   Step(6);
-  Log::RemoveSink(capture);
   ASSERT_GE(capture->lines.size(), 5u);
   for (const auto& line : capture->lines)
     for (const std::string* secret :
@@ -415,9 +415,9 @@ TEST(AdSettings, BadFileGivesOneErrorLineNamingFileAndField) {
     c.spoil(spoilt);
     std::string file = dir.Write("ads.json", spoilt.dump(2));
     auto capture = std::make_shared<CaptureLogSink>();
-    Log::AddSink(capture);
+    EngineGlobalsGuard globals;
+    globals.CaptureLog(capture);
     EXPECT_FALSE(AdSettings::Load(file));
-    Log::RemoveSink(capture);
     ASSERT_EQ(capture->lines.size(), 1u);
     const std::string& line = capture->lines[0].text;
     EXPECT_EQ(capture->lines[0].level, LogLevel::Error);
@@ -431,9 +431,9 @@ TEST(AdSettings, BrokenJsonNamesTheFileButQuotesNothing) {
   ScratchDirectory dir;
   std::string file = dir.Write("ads.json", R"({"sdkKey": "secret-in-a-broken-file" ,, })");
   auto capture = std::make_shared<CaptureLogSink>();
-  Log::AddSink(capture);
+  EngineGlobalsGuard globals;
+  globals.CaptureLog(capture);
   EXPECT_FALSE(AdSettings::Load(file));
-  Log::RemoveSink(capture);
   ASSERT_EQ(capture->lines.size(), 1u);
   EXPECT_EQ(capture->lines[0].text.rfind(file + ": not valid JSON", 0), 0u) << capture->lines[0].text;
   EXPECT_EQ(capture->lines[0].text.find("secret"), std::string::npos) << capture->lines[0].text;

@@ -10,10 +10,10 @@
 
 #include "platform/sdk/attribution/attribution_settings.h"
 #include "platform/sdk/attribution/event_log_attribution.h"
-#include "platform/system/log.h"
 #include "platform/testing/capture_attribution.h"
 #include "platform/testing/capture_log_sink.h"
-#include "scratch_directory.h"
+#include "support/engine_globals_guard.h"
+#include "support/scratch_directory.h"
 
 namespace {
 using namespace std::chrono;
@@ -116,7 +116,8 @@ TEST(EventLogAttribution, TheDeveloperKeyIsNeverWrittenOrLogged) {
   std::optional<AttributionSettings> settings = AttributionSettings::Load(kSettingsPath);
   ASSERT_TRUE(settings);
   auto capture = std::make_shared<CaptureLogSink>();
-  Log::AddSink(capture);
+  EngineGlobalsGuard globals;
+  globals.CaptureLog(capture);
   ScratchDirectory dir;
   {
     EventLogAttribution log(dir.path());
@@ -125,7 +126,6 @@ TEST(EventLogAttribution, TheDeveloperKeyIsNeverWrittenOrLogged) {
     log.Initialize();
     log.TrackEvent("level_end", {{"level", "3"}});
   }
-  Log::RemoveSink(capture);
   std::string text = dir.Read(EventLogAttribution::kFileName);
   EXPECT_EQ(ParsedLines(text).size(), 2u);
   EXPECT_EQ(text.find(settings->developerKey), std::string::npos);
@@ -136,13 +136,13 @@ TEST(EventLogAttribution, UnwritableDirectoryGivesOneErrorLine) {
   ScratchDirectory dir;
   std::string notADirectory = dir.Write("taken", "a file where the data directory should be");
   auto capture = std::make_shared<CaptureLogSink>();
-  Log::AddSink(capture);
+  EngineGlobalsGuard globals;
+  globals.CaptureLog(capture);
   {
     EventLogAttribution log(notADirectory);
     log.Initialize();
     for (int i = 0; i < 3; ++i) log.TrackEvent("tap", {});
   }
-  Log::RemoveSink(capture);
   ASSERT_EQ(capture->lines.size(), 1u);
   EXPECT_EQ(capture->lines[0].level, LogLevel::Error);
   EXPECT_NE(capture->lines[0].text.find(EventLogAttribution::kFileName), std::string::npos);
@@ -179,9 +179,9 @@ TEST(AttributionSettings, BadKeyGivesOneLineNamingFileAndFieldWithoutTheValue) {
     SCOPED_TRACE(c.text);
     std::string file = dir.Write("attribution.json", c.text);
     auto capture = std::make_shared<CaptureLogSink>();
-    Log::AddSink(capture);
+    EngineGlobalsGuard globals;
+    globals.CaptureLog(capture);
     EXPECT_FALSE(AttributionSettings::Load(file));
-    Log::RemoveSink(capture);
     ASSERT_EQ(capture->lines.size(), 1u);
     const std::string& line = capture->lines[0].text;
     EXPECT_EQ(line.rfind(file + ": ", 0), 0u) << line;

@@ -18,8 +18,8 @@
 #include "platform/audio/audio_journal.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/engine.h"
-#include "platform/system/log.h"
 #include "platform/testing/capture_log_sink.h"
+#include "support/engine_globals_guard.h"
 
 namespace fs = std::filesystem;
 using Event = AudioJournal::Event;
@@ -83,10 +83,9 @@ class AudioTest : public testing::Test {
     fs::create_directories(dir_);
     AudioDevice::instance().StopAll();
     AudioDevice::instance().journal().Clear();
-    Log::AddSink(log_);
+    globals.CaptureLog(log_);
   }
   void TearDown() override {
-    Log::RemoveSink(log_);
     AudioClip::resolver = nullptr;
     AudioDevice::instance().StopAll();
     fs::remove_all(dir_);
@@ -106,6 +105,7 @@ class AudioTest : public testing::Test {
 
   fs::path dir_;
   std::shared_ptr<CaptureLogSink> log_ = std::make_shared<CaptureLogSink>();
+  EngineGlobalsGuard globals;
 };
 
 using AudioClipTest = AudioTest;

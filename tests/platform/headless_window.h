@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/app/application.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/renderer.h"
+#include "support/test_scene.h"
 
 class HeadlessWindow : public testing::Test {
  protected:
@@ -24,20 +26,14 @@ class HeadlessWindow : public testing::Test {
     options.fixedDeltaTime = 1.f / 60;
     app = std::make_unique<Application>(options);
     ASSERT_TRUE(app->Open());
-    root = engine().CreateObject("root");
-    root->transform.pivot = {0, 0};
-    root->transform.sizeDelta = {float(kWidth), float(kHeight)};
+    scene.emplace(engine());
+    root = scene->MakeRoot("root", {float(kWidth), float(kHeight)});
   }
 
   Engine& engine() { return app->engine(); }
 
   SceneObject* Box(float x, float y, float w, float h, SceneObject* parent = nullptr) {
-    SceneObject* o = engine().CreateObject("box", parent ? parent : root);
-    o->transform.anchorMin = o->transform.anchorMax = {0, 0};
-    o->transform.pivot = {0, 0};
-    o->transform.anchoredPosition = {x, y};
-    o->transform.sizeDelta = {w, h};
-    return o;
+    return scene->Box("box", {x, y, w, h}, parent ? parent : root);
   }
 
   Renderer::Pixels Draw(int frames = 1) {
@@ -76,5 +72,7 @@ class HeadlessWindow : public testing::Test {
   }
 
   std::unique_ptr<Application> app;
+  // Made once the window is open, on the application's engine.
+  std::optional<TestScene> scene;
   SceneObject* root = nullptr;
 };

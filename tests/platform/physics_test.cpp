@@ -19,8 +19,8 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/component_fields.h"
 #include "platform/scene/engine.h"
-#include "platform/system/log.h"
 #include "platform/testing/capture_log_sink.h"
+#include "support/engine_globals_guard.h"
 
 namespace {
 constexpr float kFrame = 1.f / 60.f;
@@ -362,7 +362,8 @@ TEST(Physics, SettingsAreReadAndBadOnesNamedInOneLine) {
       {"{\n  \"gravity\": [0, -9.8],,\n}", "physics.json: not valid JSON at line 2, column 24"},
   };
   auto capture = std::make_shared<CaptureLogSink>();
-  Log::AddSink(capture);
+  EngineGlobalsGuard globals;
+  globals.CaptureLog(capture);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     capture->lines.clear();
@@ -377,5 +378,4 @@ TEST(Physics, SettingsAreReadAndBadOnesNamedInOneLine) {
   PhysicsSettings::Load("/nonexistent/Settings/physics.json", &error);
   EXPECT_EQ(error, "/nonexistent/Settings/physics.json: cannot be read");
   EXPECT_EQ(capture->lines.size(), 1u);
-  Log::RemoveSink(capture);
 }

@@ -14,9 +14,9 @@
 
 #include "platform/system/data_directory.h"
 #include "platform/system/file_preference_store.h"
-#include "platform/system/log.h"
 #include "platform/system/memory_preference_store.h"
 #include "platform/testing/capture_log_sink.h"
+#include "support/engine_globals_guard.h"
 
 namespace fs = std::filesystem;
 
@@ -36,10 +36,9 @@ class PreferenceFiles : public testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     directory = pattern;
     file = directory / "prefs.json";
-    Log::AddSink(log);
+    globals.CaptureLog(log);
   }
   void TearDown() override {
-    Log::RemoveSink(log);
     FilePreferenceStore::beforeReplaceHook = nullptr;
     fs::remove_all(directory);
   }
@@ -51,6 +50,7 @@ class PreferenceFiles : public testing::Test {
 
   fs::path directory, file;
   std::shared_ptr<CaptureLogSink> log = std::make_shared<CaptureLogSink>();
+  EngineGlobalsGuard globals;
 };
 
 }  // namespace

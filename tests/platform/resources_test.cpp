@@ -10,19 +10,19 @@
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 #include "platform/resources/template.h"
-#include "platform/system/log.h"
 #include "platform/testing/capture_log_sink.h"
-#include "test_asset_root.h"
+#include "support/engine_globals_guard.h"
+#include "support/test_asset_root.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 class ResourcesTest : public testing::Test {
  protected:
-  ResourcesTest() { Log::AddSink(log); }
-  ~ResourcesTest() override { Log::RemoveSink(log); }
+  ResourcesTest() { globals.CaptureLog(log); }
 
   std::shared_ptr<CaptureLogSink> log = std::make_shared<CaptureLogSink>();
+  EngineGlobalsGuard globals;
   TestAssetRoot assets;
   Resources resources{assets.path()};
 };

@@ -8,25 +8,25 @@
 #include "platform/resources/resources.h"
 #include "platform/resources/scene_load_operation.h"
 #include "platform/scene/engine.h"
-#include "platform/system/log.h"
 #include "platform/template_probe.h"
 #include "platform/testing/capture_log_sink.h"
-#include "test_asset_root.h"
+#include "support/engine_globals_guard.h"
+#include "support/test_asset_root.h"
 
 namespace {
 class SceneLoaderTest : public testing::Test {
  protected:
   SceneLoaderTest() {
-    Log::AddSink(log);
+    globals.CaptureLog(log);
     assets.Write("Scenes/Main.json", R"({"roots": [
       {"name": "Canvas", "children": [{"name": "Board"}]},
       {"name": "Director", "components": [{"type": "TemplateProbe", "target": "Canvas/Board"}]}]})");
     assets.Write("Scenes/Broken.json", R"({"roots": [{"name": "Canvas", "components": [{"type": "Nope"}]}]})");
     assets.Write("Prefabs/Single.json", R"({"name": "Single"})");
   }
-  ~SceneLoaderTest() override { Log::RemoveSink(log); }
 
   std::shared_ptr<CaptureLogSink> log = std::make_shared<CaptureLogSink>();
+  EngineGlobalsGuard globals;
   TestAssetRoot assets;
   Resources resources{assets.path()};
   Engine engine;

@@ -12,8 +12,8 @@
 #include "platform/resources/resources.h"
 #include "platform/resources/skeleton_data.h"
 #include "platform/scene/engine.h"
-#include "platform/system/log.h"
 #include "platform/testing/capture_log_sink.h"
+#include "support/engine_globals_guard.h"
 
 namespace {
 
@@ -38,13 +38,13 @@ class ShippedAnimationsTest : public testing::Test {
  protected:
   ShippedAnimationsTest() {
     engine.ForceFixedDeltaTime(kStep);
-    Log::AddSink(log);
+    globals.CaptureLog(log);
   }
-  ~ShippedAnimationsTest() override { Log::RemoveSink(log); }
 
   Resources resources{TILERISE_SOURCE_ASSETS};
   Engine engine;
   std::shared_ptr<CaptureLogSink> log = std::make_shared<CaptureLogSink>();
+  EngineGlobalsGuard globals;
 };
 
 TEST_F(ShippedAnimationsTest, EachPlaysToItsEndAndCompletesOnce) {

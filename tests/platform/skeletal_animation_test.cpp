@@ -12,9 +12,9 @@
 #include "platform/resources/skeleton_data.h"
 #include "platform/resources/template.h"
 #include "platform/scene/engine.h"
-#include "platform/system/log.h"
 #include "platform/testing/capture_log_sink.h"
-#include "test_asset_root.h"
+#include "support/engine_globals_guard.h"
+#include "support/test_asset_root.h"
 
 namespace {
 
@@ -56,13 +56,12 @@ class SkeletalTest : public testing::Test {
  protected:
   SkeletalTest() {
     engine.ForceFixedDeltaTime(kStep);
-    Log::AddSink(log);
+    globals.CaptureLog(log);
     assets.Write("Anim/pop.json", kPop);
     for (const char* name : {"glow", "star", "star_lit", "spark"})
       assets.WriteSvg(std::string("Anim/pop/") + name + ".svg");
     sample = resources.LoadSkeleton("Anim/pop");
   }
-  ~SkeletalTest() override { Log::RemoveSink(log); }
 
   SkeletalAnimation* MakePlayer() {
     auto* player = engine.CreateObject("Blast")->AddComponent<SkeletalAnimation>();
@@ -87,6 +86,7 @@ class SkeletalTest : public testing::Test {
   Resources resources{assets.path()};
   Engine engine;
   std::shared_ptr<CaptureLogSink> log = std::make_shared<CaptureLogSink>();
+  EngineGlobalsGuard globals;
   std::shared_ptr<const SkeletonData> sample;
 };
 

@@ -7,19 +7,18 @@
 #include "platform/render/sprite.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/skeleton_data.h"
-#include "platform/system/log.h"
 #include "platform/testing/capture_log_sink.h"
-#include "test_asset_root.h"
+#include "support/engine_globals_guard.h"
+#include "support/test_asset_root.h"
 
 namespace {
 
 class SkeletonReaderTest : public testing::Test {
  protected:
   SkeletonReaderTest() {
-    Log::AddSink(log);
+    globals.CaptureLog(log);
     assets.WriteSvg("Anim/pop/star.svg");
   }
-  ~SkeletonReaderTest() override { Log::RemoveSink(log); }
 
   std::vector<std::string> errors() const {
     std::vector<std::string> out;
@@ -31,6 +30,7 @@ class SkeletonReaderTest : public testing::Test {
   TestAssetRoot assets;
   Resources resources{assets.path()};
   std::shared_ptr<CaptureLogSink> log = std::make_shared<CaptureLogSink>();
+  EngineGlobalsGuard globals;
 };
 
 TEST_F(SkeletonReaderTest, FileIsReadOncePerPath) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/log.h"
 #include "platform/testing/capture_log_sink.h"
+#include "support/engine_globals_guard.h"
 
 namespace {
 
@@ -123,7 +123,8 @@ TEST(SystemInfo, LanguageOverrideTakesOnlyNamesFromTheList) {
   LocaleEnvironment environment;
   environment.Set(nullptr, nullptr, "de_DE.UTF-8");
   auto log = std::make_shared<CaptureLogSink>();
-  Log::AddSink(log);
+  EngineGlobalsGuard globals;
+  globals.CaptureLog(log);
   struct Case {
     const char* name;
     bool accepted;
@@ -146,7 +147,6 @@ TEST(SystemInfo, LanguageOverrideTakesOnlyNamesFromTheList) {
       EXPECT_NE(log->lines[0].text.find("English"), std::string::npos);
     }
   }
-  Log::RemoveSink(log);
 }
 
 TEST(SystemInfo, VersionComesFromTheBuild) {
@@ -160,7 +160,8 @@ TEST(SystemInfo, OpensOnlyWebAddresses) {
     return url.find("down") == std::string::npos;
   });
   auto log = std::make_shared<CaptureLogSink>();
-  Log::AddSink(log);
+  EngineGlobalsGuard globals;
+  globals.CaptureLog(log);
   struct Case {
     const char* url;
     bool passedOn;
@@ -188,6 +189,5 @@ TEST(SystemInfo, OpensOnlyWebAddresses) {
     EXPECT_EQ(log->lines.size(), c.passedOn ? 0u : 1u);
     for (const auto& line : log->lines) EXPECT_EQ(line.text.find("example.org"), std::string::npos);
   }
-  Log::RemoveSink(log);
   SystemInfo::SetUrlOpener(nullptr);
 }

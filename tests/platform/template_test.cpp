@@ -11,18 +11,17 @@
 #include "platform/render/sprite.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/engine.h"
-#include "platform/system/log.h"
 #include "platform/template_probe.h"
 #include "platform/testing/capture_log_sink.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/graphic.h"
-#include "test_asset_root.h"
+#include "support/engine_globals_guard.h"
+#include "support/test_asset_root.h"
 
 namespace {
 class TemplateTest : public testing::Test {
  protected:
-  TemplateTest() { Log::AddSink(log); }
-  ~TemplateTest() override { Log::RemoveSink(log); }
+  TemplateTest() { globals.CaptureLog(log); }
 
   std::vector<std::string> ErrorLines() const {
     std::vector<std::string> out;
@@ -32,6 +31,7 @@ class TemplateTest : public testing::Test {
   }
 
   std::shared_ptr<CaptureLogSink> log = std::make_shared<CaptureLogSink>();
+  EngineGlobalsGuard globals;
   TestAssetRoot assets;
   Resources resources{assets.path()};
   Engine engine;

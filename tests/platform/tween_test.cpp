@@ -9,9 +9,9 @@
 #include "platform/animation/tween_manager.h"
 #include "platform/base/ease.h"
 #include "platform/scene/engine.h"
-#include "platform/system/log.h"
 #include "platform/testing/capture_log_sink.h"
 #include "platform/ui/fade_group.h"
+#include "support/engine_globals_guard.h"
 
 namespace {
 
@@ -246,10 +246,13 @@ TEST_F(TweenTest, CallbackMayDestroyAndKillOthers) {
 
 TEST_F(TweenTest, NullTargetLogsAndGivesAnInactiveHandle) {
   auto log = std::make_shared<CaptureLogSink>();
-  Log::AddSink(log);
   int completions = 0;
-  TweenHandle h = Tween::Move(nullptr, {1, 1, 0}, 0.1f).OnComplete([&] { ++completions; });
-  Log::RemoveSink(log);
+  TweenHandle h;
+  {
+    EngineGlobalsGuard globals;
+    globals.CaptureLog(log);
+    h = Tween::Move(nullptr, {1, 1, 0}, 0.1f).OnComplete([&] { ++completions; });
+  }
   EXPECT_FALSE(h.isActive());
   Step(2);
   EXPECT_EQ(completions, 0);

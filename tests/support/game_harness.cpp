@@ -19,9 +19,6 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
 #include "platform/sdk/ads/ad_sdk_service.h"
-#include "platform/system/clock.h"
-#include "platform/system/log.h"
-#include "platform/system/preference_store.h"
 #include "platform/testing/scripted_ad_sdk.h"
 #include "platform/ui/input_service.h"
 #include "ui/login_scene.h"
@@ -45,10 +42,10 @@ GameHarness::GameHarness(const DateTime& now, Drawing drawing)
       engine(app_ ? app_->engine() : *ownEngine_),
       clock(now) {
   ResetGame();
-  Resources::instance().SetRoot(TILERISE_SOURCE_ASSETS);
-  PreferenceStore::SetCurrent(&store);
-  Clock::SetCurrent(&clock);
-  Log::AddSink(log);
+  globals.SetAssetRoot(TILERISE_SOURCE_ASSETS);
+  globals.SetPreferenceStore(store);
+  globals.SetClock(clock);
+  globals.CaptureLog(log);
   EventTracker::sdk = &events;
   auto ads = std::make_unique<ScriptedAdSdk>();
   ads_ = ads.get();
@@ -65,9 +62,6 @@ GameHarness::~GameHarness() {
   engine.Frame(kStep);
   ResetGame();
   EventTracker::sdk = nullptr;
-  Log::RemoveSink(log);
-  Clock::SetCurrent(nullptr);
-  PreferenceStore::SetCurrent(nullptr);
 }
 
 void GameHarness::ResetGame() {
@@ -79,7 +73,6 @@ void GameHarness::ResetGame() {
   record.OnValueChanged.Clear();
   DataCfg::instance = DataCfg();
   GGUI::canvas.reset();
-  Log::enabled = true;
   Time::deltaTime = 0;
 }
 
@@ -87,7 +80,7 @@ void GameHarness::Start(const std::string& scene) {
   if (!SceneLoader::Load(engine, scene))
     throw std::runtime_error("cannot load " + scene + ": " + Resources::instance().lastError());
   engine.Frame(kStep);
-  Log::enabled = true;
+  globals.SetLogEnabled(true);
 }
 
 void GameHarness::Frames(int count) {

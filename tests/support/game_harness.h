@@ -8,6 +8,7 @@
 #include "platform/testing/capture_attribution.h"
 #include "platform/testing/capture_log_sink.h"
 #include "platform/testing/fixed_clock.h"
+#include "support/engine_globals_guard.h"
 
 class Application;
 class ScriptedAdSdk;
@@ -16,7 +17,8 @@ class SceneObject;
 // The game as the player starts it, without a window: the shipped first scene on a headless
 // engine with a fixed 60 Hz step, an in-memory preference store, a fixed clock, scripted
 // advertisements, and the log lines and analytics events captured. The game's own globals
-// (timers, bus, record, tables) start afresh with every harness. A drawn harness has a hidden
+// (timers, bus, record, tables) start afresh with every harness; the engine's are set through
+// `globals` and go back as they were when the harness goes. A drawn harness has a hidden
 // window drawn in software, for a screenshot of the frame a run ends on.
 class GameHarness {
  public:
@@ -53,6 +55,8 @@ class GameHarness {
   FixedClock clock;
   CaptureAttribution events;
   std::shared_ptr<CaptureLogSink> log = std::make_shared<CaptureLogSink>();
+  // Last, so that the globals go back before the store, clock and log they point to.
+  EngineGlobalsGuard globals;
 
  private:
   static void ResetGame();

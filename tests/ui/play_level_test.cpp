@@ -12,7 +12,6 @@
 #include "battle/tile_physics_controller.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
-#include "platform/base/random.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/input_service.h"
 #include "platform/ui/text.h"
@@ -69,7 +68,7 @@ class Player {
 // panel offers the next level.
 TEST(PlayLevelTest, TappingMatchingTilesWinsTheFirstLevel) {
   GameHarness game({2026, 3, 2, 9, 30, 0, 0, 61}, GameHarness::Drawing::LastFrameOnly);
-  Random::Seed(20261223);
+  game.globals.Seed(20261223);
   game.Start();
   ASSERT_TRUE(game.Click("Canvas/LoginPanel/Card/Start"));
   ASSERT_NE(Battle::Instance, nullptr);

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Clock;
+class LogSink;
+class PreferenceStore;
+
+// Sets the engine layer's globals for one test and puts them back when it goes: the current clock
+// and preference store, the asset root, the log's sinks and its switch, and the random seed.
+// Whatever it was given must outlive it, so declare it after the clock, store and sinks it uses.
+// What a test changes through it is undone even when an assertion ends the test early.
+class EngineGlobalsGuard {
+ public:
+  EngineGlobalsGuard();
+  ~EngineGlobalsGuard();
+  EngineGlobalsGuard(const EngineGlobalsGuard&) = delete;
+  EngineGlobalsGuard& operator=(const EngineGlobalsGuard&) = delete;
+
+  void SetClock(Clock& clock);
+  void SetPreferenceStore(PreferenceStore& store);
+  // Drops the loader's cached resources, as every change of root does.
+  void SetAssetRoot(const std::filesystem::path& root);
+  // Adds `sink` and switches the log on, so that the test sees every line.
+  void CaptureLog(std::shared_ptr<LogSink> sink);
+  // As CaptureLog, with the other sinks set aside, so that nothing reaches standard error.
+  void CaptureLogOnly(std::shared_ptr<LogSink> sink);
+  void SetLogEnabled(bool on);
+  void Seed(std::uint64_t seed);
+
+ private:
+  Clock& clock_;
+  PreferenceStore& store_;
+  std::filesystem::path root_;
+  bool logEnabled_;
+  std::vector<std::shared_ptr<LogSink>> addedSinks_;
+  bool sinksSetAside_ = false;
+  std::optional<std::uint64_t> seed_;
+};
