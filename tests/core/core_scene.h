@@ -40,8 +40,7 @@ class CoreScene : public testing::Test {
     return false;
   }
 
-  // One root for the whole test program: the resource manager keeps templates by path for the
-  // run, so every test must see the same files under the same paths.
+  // One root for the whole test program, written once: the files are the same for every test.
   static const TestAssetRoot& Assets();
 
   FixedClock clock{{2026, 3, 1, 14, 15, 0}};

@@ -2,8 +2,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <vector>
+
+#include "platform/base/random.h"
 
 class Clock;
 class LogSink;
@@ -35,8 +36,7 @@ class EngineGlobalsGuard {
   Clock& clock_;
   PreferenceStore& store_;
   std::filesystem::path root_;
+  std::vector<std::shared_ptr<LogSink>> sinks_;
   bool logEnabled_;
-  std::vector<std::shared_ptr<LogSink>> addedSinks_;
-  bool sinksSetAside_ = false;
-  std::optional<std::uint64_t> seed_;
+  Random::State random_;
 };

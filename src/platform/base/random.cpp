@@ -6,13 +6,7 @@
 
 namespace {
 
-struct Generator {
-  std::uint64_t seed = 0;
-  std::uint64_t state[4] = {};
-  bool seeded = false;
-};
-
-Generator generator;
+Random::State generator;
 
 std::uint64_t SplitMix64(std::uint64_t& x) {
   std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -42,9 +36,13 @@ std::uint32_t Next32() { return std::uint32_t(Random::NextBits() >> 32); }
 void Random::Seed(std::uint64_t seed) {
   generator.seed = seed;
   std::uint64_t x = seed;
-  for (std::uint64_t& word : generator.state) word = SplitMix64(x);
+  for (std::uint64_t& word : generator.words) word = SplitMix64(x);
   generator.seeded = true;
 }
+
+Random::State Random::state() { return generator; }
+
+void Random::Restore(const State& state) { generator = state; }
 
 std::uint64_t Random::seed() {
   EnsureSeeded();
@@ -53,7 +51,7 @@ std::uint64_t Random::seed() {
 
 std::uint64_t Random::NextBits() {
   EnsureSeeded();
-  std::uint64_t* s = generator.state;
+  std::uint64_t* s = generator.words;
   const std::uint64_t result = RotateLeft(s[1] * 5, 7) * 9;
   const std::uint64_t t = s[1] << 17;
   s[2] ^= s[0];

@@ -18,6 +18,16 @@ class Random {
   // bounds give that value.
   static float Range(float min, float maxInclusive);
 
+  // The generator's whole state: its seed, its place in the stream, and whether it was seeded
+  // at all, so that a run can set it aside and put it back exactly.
+  struct State {
+    std::uint64_t seed = 0;
+    std::uint64_t words[4] = {};
+    bool seeded = false;
+  };
+  static State state();
+  static void Restore(const State& state);
+
   // 64 uniformly random bits: the raw stream under both ranges.
   static std::uint64_t NextBits();
 };

@@ -30,6 +30,10 @@ class Log {
   static void RemoveSink(const std::shared_ptr<LogSink>& sink);
   // Standard error is the only sink until this is called.
   static void ClearSinks();
+  // Every sink, in the order lines reach them, so that a run can set them aside and put them
+  // back.
+  static std::vector<std::shared_ptr<LogSink>> currentSinks() { return sinks(); }
+  static void SetSinks(std::vector<std::shared_ptr<LogSink>> list) { sinks() = std::move(list); }
 
  private:
   static std::vector<std::shared_ptr<LogSink>>& sinks();
