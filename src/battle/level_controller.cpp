@@ -64,7 +64,7 @@ void LevelController::checkCanRemove() {
   BattleData::tileNumber = number;
   auto set = std::make_shared<ClearedSet>(ClearedSet{number});
   lastSet_ = set;
-  if (number > 100) {
+  if (BattleData::IsSpecial(number)) {
     SpecialFlyAndRemove(chooseTiles, set);
   } else {
     for (TileController* tile : chooseTiles) tile->remove(-1, set);
@@ -91,10 +91,10 @@ void LevelController::HandleExplode(TileController* tile) {
   if (!tile->trans) return;
   const Vec3 at = tile->trans->transform.position();
   const int cell = tile->container->num;
-  if (tile->tileNumber == static_cast<int>(BattleData::SepcialType::CrossExplode)) {
+  if (tile->tileNumber == BattleData::SpecialNumber(BattleData::SepcialType::CrossExplode)) {
     Battle::effectController->showBlastEff(kCrossBlast, at);
     CrossExplode(cell);
-  } else if (tile->tileNumber == static_cast<int>(BattleData::SepcialType::AreaExplode)) {
+  } else if (tile->tileNumber == BattleData::SpecialNumber(BattleData::SepcialType::AreaExplode)) {
     Battle::effectController->showBlastEff(kAreaBlast, at);
     AreaExplode(cell);
   }
