@@ -15,8 +15,11 @@
 namespace {
 // Seconds after the specials have met before the last one goes off.
 constexpr float kExplodeAfterMeeting = 0.1f;
+// The blast animations ("blast_<n>") of the two specials.
 constexpr int kAreaBlast = 3;
 constexpr int kCrossBlast = 2;
+// A cross reaches this many cells each way along its row and its column.
+constexpr int kCrossReach = 2;
 }  // namespace
 
 LevelController::LevelController() { chooseTiles.reserve(BattleData::TileClearCount); }
@@ -133,9 +136,9 @@ std::vector<int> LevelController::AreaCells(int n, int columns, int cells) {
 
 std::vector<int> LevelController::CrossCells(int n, int columns, int cells) {
   std::vector<int> hits;
-  for (int k = n - 2; k <= n + 2; ++k)
+  for (int k = n - kCrossReach; k <= n + kCrossReach; ++k)
     if (k >= 0 && k < cells && k / columns == n / columns) hits.push_back(k);
-  for (int d = -2; d <= 2; ++d) {
+  for (int d = -kCrossReach; d <= kCrossReach; ++d) {
     const int k = n + d * columns;
     if (k >= 0 && k < cells) hits.push_back(k);
   }

@@ -34,6 +34,7 @@ class MapController {
   float FailHight = 0;  // world heights the topmost or last tile is compared with
   float WarningHight = 0;
   float RefreshHight = 0;
+  // The board's background starts this high above the canvas's bottom edge, in canvas units.
   const float BOTTOM_HEIGHT = 153;
   Vec3 tmpV3;
   std::vector<std::unique_ptr<TileContainer>> tileContainers;  // row by row from the top
