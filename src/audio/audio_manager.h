@@ -35,7 +35,6 @@ class AudioManager : public Component {
   // Puts the sound on music channel `asIndex`, looping, and plays it if music is on; otherwise it
   // waits there for SetMusic(true).
   static void _PlayLoop(int asIndex, const std::string& path);
-  static void _StopLoop(int asIndex);
   static std::shared_ptr<AudioClip> _GetAC(const std::string& name);
   static AudioSource* LoopSource(int asIndex);
 

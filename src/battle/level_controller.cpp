@@ -34,15 +34,6 @@ void LevelController::addChooseTile(TileController* tile) {
   Battle::mapController->MoveAttachment(clickTimes);
 }
 
-void LevelController::checkChooseOccupation(TileController* tile) {
-  for (auto it = chooseTiles.begin(); it != chooseTiles.end(); ++it) {
-    if (*it != tile) continue;
-    tile->unTag();
-    chooseTiles.erase(it);
-    return;
-  }
-}
-
 int LevelController::pendingSetNumber() const {
   std::shared_ptr<ClearedSet> set = lastSet_.lock();
   return set && !set->counted ? set->tileNumber : -1;

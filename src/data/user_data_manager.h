@@ -31,8 +31,6 @@ class UserDataManager : public IEDBBase {
   std::vector<ValueChanged> OnValueChanged;
 
   void Logout() override {}
-  void SetOnline(const std::string&, const Callback<>&) override {}
-  void UploadOnline() override {}
   // A stored record that cannot be read is kept aside with one error line, and the player
   // starts from a new record.
   void Get(const Callback<>& refreshCall) override;
