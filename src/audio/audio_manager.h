@@ -21,7 +21,8 @@ class AudioManager : public Component {
 
   static inline Ref<AudioManager> instance;
 
-  // Plays every music channel from the start of its clip, or stops them all.
+  // Plays every music channel from the start of its clip, or stops them all. The pause panel's
+  // music switch calls this.
   static void SetMusic(bool isOpen);
   static void PlayHomeBg();
   static void Click();

@@ -39,7 +39,7 @@ class UserDataManager : public IEDBBase {
   void Save(bool saveOnline) override;
   // Counts today if it is not the day counted last; local time 2 seconds ahead decides the day.
   void DealSignDays();
-  // gold, itemClear or itemTimeSlow; 0 for anything else.
+  // gold, itemClear or itemTimeSlow; 0 for anything else. The gold and item labels read this.
   std::int32_t GetValueByField(FiledUserData field) const;
   void NotifyValueChanged(FiledUserData field, std::int32_t value) const;
 
