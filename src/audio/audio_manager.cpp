@@ -69,11 +69,6 @@ void AudioManager::_PlayLoop(int asIndex, const std::string& path) {
   if (MusicOn()) source->Play();
 }
 
-void AudioManager::_StopLoop(int asIndex) {
-  if (!instance) return;
-  if (AudioSource* source = LoopSource(asIndex)) source->Stop();
-}
-
 std::shared_ptr<AudioClip> AudioManager::_GetAC(const std::string& name) {
   if (auto found = _clipDic.find(name); found != _clipDic.end()) return found->second;
   std::shared_ptr<AudioClip> clip = ResourceManager::GetAudioClip("Audio/" + name);

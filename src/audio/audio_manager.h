@@ -21,7 +21,8 @@ class AudioManager : public Component {
 
   static inline Ref<AudioManager> instance;
 
-  // Plays every music channel from the start of its clip, or stops them all.
+  // Plays every music channel from the start of its clip, or stops them all. The pause panel's
+  // music switch calls this.
   static void SetMusic(bool isOpen);
   static void PlayHomeBg();
   static void Click();
@@ -35,7 +36,6 @@ class AudioManager : public Component {
   // Puts the sound on music channel `asIndex`, looping, and plays it if music is on; otherwise it
   // waits there for SetMusic(true).
   static void _PlayLoop(int asIndex, const std::string& path);
-  static void _StopLoop(int asIndex);
   static std::shared_ptr<AudioClip> _GetAC(const std::string& name);
   static AudioSource* LoopSource(int asIndex);
 

@@ -47,7 +47,8 @@ class Battle {
   void pause(bool ispause) { isPause = ispause; }
   // Ends the level as won or lost; dropped while the battle is paused or already ended.
   void levelEnd(bool isSucc);
-  // Ends this battle and starts the next one at the player's current level and difficulty.
+  // Ends this battle and starts the next one at the player's current level and difficulty. The
+  // end-of-level and pause panels call this.
   void reStart();
 
  private:

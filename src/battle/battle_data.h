@@ -5,8 +5,13 @@
 // and cfgDiff keep the last battle's values after it exits, until the next one starts.
 class BattleData {
  public:
-  // Tile numbers above 100 are specials.
-  enum class SepcialType : int { None = 0, AreaExplode = 101, CrossExplode = 102 };
+  // Tile numbers above this are specials: the special of type N (a level's specialType) is tile
+  // number SpecialBase + N.
+  static constexpr int SpecialBase = 100;
+  enum class SepcialType : int { None = 0, AreaExplode = SpecialBase + 1, CrossExplode = SpecialBase + 2 };
+  static constexpr bool IsSpecial(int tileNumber) { return tileNumber > SpecialBase; }
+  static constexpr int SpecialNumber(int type) { return SpecialBase + type; }
+  static constexpr int SpecialNumber(SepcialType type) { return static_cast<int>(type); }
 
   // Removing a tile lets the tiles above it fall.
   static constexpr bool TileFall = true;

@@ -1,5 +1,7 @@
 #include "battle/battle_utils.h"
 
+#include <charconv>
+
 #include "battle/battle_data.h"
 #include "core/gg_log.h"
 #include "platform/scene/component_registry.h"
@@ -14,7 +16,9 @@ SceneObject* BattleUtils::GetSceneObject(const std::string& name, SceneObject* p
 }
 
 void BattleUtils::SetTileSprite(Image& img, const std::string& tileName) {
-  bool shared = tileName == "0" || tileName == "101" || tileName == "102";
+  int number = 0;
+  std::from_chars(tileName.data(), tileName.data() + tileName.size(), number);
+  bool shared = tileName == "0" || BattleData::IsSpecial(number);
   std::string path = shared ? "Tiles/" + tileName : "Tiles/" + std::to_string(BattleData::TileType) + "/" + tileName;
   img.sprite = ResourceManager::GetSprite(path);
   if (!img.sprite) GGLog::LogError("no tile picture " + path);

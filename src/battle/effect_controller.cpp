@@ -14,7 +14,7 @@ namespace {
 const char* const kRootTemplate = "Prefabs/Battle/BattleRoot";
 }
 
-EffectController::EffectController(SceneObject* node) : trans(node) {
+EffectController::EffectController(SceneObject* node) {
   iceCg = &BattleUtils::RequireComponent<FadeGroup>(BattleUtils::RequireChild(*node, "iceEff", kRootTemplate),
                                                     kRootTemplate);
   warningCg = &BattleUtils::RequireComponent<FadeGroup>(BattleUtils::RequireChild(*node, "warningEff", kRootTemplate),

@@ -15,7 +15,6 @@ class EffectController {
   // start invisible.
   explicit EffectController(SceneObject* trans);
 
-  Ref<SceneObject> trans;
   Ref<FadeGroup> iceCg;
   Ref<FadeGroup> warningCg;
   Ref<SkeletalAnimation> skeletonBlast;

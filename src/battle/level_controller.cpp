@@ -15,8 +15,11 @@
 namespace {
 // Seconds after the specials have met before the last one goes off.
 constexpr float kExplodeAfterMeeting = 0.1f;
+// The blast animations ("blast_<n>") of the two specials.
 constexpr int kAreaBlast = 3;
 constexpr int kCrossBlast = 2;
+// A cross reaches this many cells each way along its row and its column.
+constexpr int kCrossReach = 2;
 }  // namespace
 
 LevelController::LevelController() { chooseTiles.reserve(BattleData::TileClearCount); }
@@ -29,15 +32,6 @@ void LevelController::addChooseTile(TileController* tile) {
   clickTimes += 1;
   // Attachments step on every choice, the one that completes a set included.
   Battle::mapController->MoveAttachment(clickTimes);
-}
-
-void LevelController::checkChooseOccupation(TileController* tile) {
-  for (auto it = chooseTiles.begin(); it != chooseTiles.end(); ++it) {
-    if (*it != tile) continue;
-    tile->unTag();
-    chooseTiles.erase(it);
-    return;
-  }
 }
 
 int LevelController::pendingSetNumber() const {
@@ -64,7 +58,7 @@ void LevelController::checkCanRemove() {
   BattleData::tileNumber = number;
   auto set = std::make_shared<ClearedSet>(ClearedSet{number});
   lastSet_ = set;
-  if (number > 100) {
+  if (BattleData::IsSpecial(number)) {
     SpecialFlyAndRemove(chooseTiles, set);
   } else {
     for (TileController* tile : chooseTiles) tile->remove(-1, set);
@@ -91,10 +85,10 @@ void LevelController::HandleExplode(TileController* tile) {
   if (!tile->trans) return;
   const Vec3 at = tile->trans->transform.position();
   const int cell = tile->container->num;
-  if (tile->tileNumber == static_cast<int>(BattleData::SepcialType::CrossExplode)) {
+  if (tile->tileNumber == BattleData::SpecialNumber(BattleData::SepcialType::CrossExplode)) {
     Battle::effectController->showBlastEff(kCrossBlast, at);
     CrossExplode(cell);
-  } else if (tile->tileNumber == static_cast<int>(BattleData::SepcialType::AreaExplode)) {
+  } else if (tile->tileNumber == BattleData::SpecialNumber(BattleData::SepcialType::AreaExplode)) {
     Battle::effectController->showBlastEff(kAreaBlast, at);
     AreaExplode(cell);
   }
@@ -133,9 +127,9 @@ std::vector<int> LevelController::AreaCells(int n, int columns, int cells) {
 
 std::vector<int> LevelController::CrossCells(int n, int columns, int cells) {
   std::vector<int> hits;
-  for (int k = n - 2; k <= n + 2; ++k)
+  for (int k = n - kCrossReach; k <= n + kCrossReach; ++k)
     if (k >= 0 && k < cells && k / columns == n / columns) hits.push_back(k);
-  for (int d = -2; d <= 2; ++d) {
+  for (int d = -kCrossReach; d <= kCrossReach; ++d) {
     const int k = n + d * columns;
     if (k >= 0 && k < cells) hits.push_back(k);
   }

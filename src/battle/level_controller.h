@@ -20,8 +20,6 @@ class LevelController {
   void addChooseTile(TileController* tile);
   // Forgets the choices without unchoosing them: the board is being swept.
   void clearChooseTiles() { chooseTiles.clear(); }
-  // Unchooses `tile` and forgets it, if it is chosen.
-  void checkChooseOccupation(TileController* tile);
   // The picture of the newest cleared set whose stars have not been counted yet; -1 when none.
   int pendingSetNumber() const;
 

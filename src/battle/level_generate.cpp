@@ -37,7 +37,7 @@ void LevelGenerate::createOneSceneTiles() {
   const cfbt_levelDifficulty& cfg = BattleData::cfgDiff;
   std::fill(tileNumArr.begin(), tileNumArr.end(), -1);
   float rate = cfg.startRate;
-  const int special = cfg.specialType + 100;
+  const int special = BattleData::SpecialNumber(cfg.specialType);
   int prev = -1;
   for (int pos = 0; pos < totalCount; ++pos) {
     if (tileNumArr[pos] != -1) continue;  // a partner is there already

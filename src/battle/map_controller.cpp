@@ -30,6 +30,13 @@ constexpr float kSweepRowDelay = 0.2f;
 // Half-periods of the overlays' pulses, in seconds.
 constexpr float kWarningPulse = 0.6f;
 constexpr float kIcePulse = 1;
+// How often the board looks at its last and topmost tiles, in seconds.
+constexpr float kFailCheckSeconds = 0.1f;
+// How far below the board's top, in cells, the fail line and the warning line sit.
+constexpr float kFailLineCellsBelowTop = 0.6f;
+constexpr float kWarningLineCellsBelowTop = 3;
+// How long the tile block waits for the grid to lay out the rows of a new batch.
+constexpr float kLayoutCatchUpSeconds = 0.05f;
 }  // namespace
 
 MapController::MapController() {
@@ -50,11 +57,11 @@ MapController::MapController() {
   grid = &BattleUtils::RequireComponent<GridLayout>(*container, kRootTemplate);
   resetGrid();
   Battle::gTimer->addUpdate(call<&MapController::Update>());
-  Battle::gTimer->addTick(call<&MapController::CheckFailAndRefresh>(), 0.1f, -1);
+  Battle::gTimer->addTick(call<&MapController::CheckFailAndRefresh>(), kFailCheckSeconds, -1);
 
   float s = canvasScale();
-  FailHight = (h + BOTTOM_HEIGHT - 0.6f * CELL_SIZE.x) * s;
-  WarningHight = (h + BOTTOM_HEIGHT - 3 * CELL_SIZE.x) * s;
+  FailHight = (h + BOTTOM_HEIGHT - kFailLineCellsBelowTop * CELL_SIZE.x) * s;
+  WarningHight = (h + BOTTOM_HEIGHT - kWarningLineCellsBelowTop * CELL_SIZE.x) * s;
   RefreshHight = BOTTOM_HEIGHT;
 }
 
@@ -143,7 +150,9 @@ void MapController::addOneTile(const std::string& tileNumber) {
   tileContainers.push_back(std::make_unique<TileContainer>(tileNumber, container.get(), num));
 }
 
-void MapController::setTileBlockPos() { Battle::gTimer->addDelay(call<&MapController::placeTileBlock>(), 0.05f); }
+void MapController::setTileBlockPos() {
+  Battle::gTimer->addDelay(call<&MapController::placeTileBlock>(), kLayoutCatchUpSeconds);
+}
 
 void MapController::placeTileBlock() {
   const RectTransform& grid = container->transform;

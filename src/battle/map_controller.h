@@ -34,6 +34,7 @@ class MapController {
   float FailHight = 0;  // world heights the topmost or last tile is compared with
   float WarningHight = 0;
   float RefreshHight = 0;
+  // The board's background starts this high above the canvas's bottom edge, in canvas units.
   const float BOTTOM_HEIGHT = 153;
   Vec3 tmpV3;
   std::vector<std::unique_ptr<TileContainer>> tileContainers;  // row by row from the top
@@ -51,18 +52,19 @@ class MapController {
   // The tile of cell `num` is gone: the unbroken stack above it moves down one cell.
   void checkFall(int num);
   // Frost: half speed for `time` seconds (from normal speed only); used again, the full time
-  // starts over.
+  // starts over. The battle panel's frost item calls this.
   void slow(float time);
   void recoverSpeed();
-  // Leaves the speed state alone.
+  // Leaves the speed state alone. The first level's tutorial stops and restarts the board with it.
   void SetMoveSpeed(float speed);
   // Sweeps every tile off the board and starts again from a fresh batch. Refused (false, nothing
   // changes) while a sweep is still running: a second sweep would only clear the fresh batch the
   // first one is about to deal, so whoever charges for the sweep must charge only when it is
-  // accepted, or ask isClearing() first.
+  // accepted, or ask isClearing() first. The battle panel's clear item and the end-of-level
+  // panel's revive call this.
   bool clearAllTiles();
   bool isClearing() const { return clearing_; }
-  // The distance between cell centres.
+  // The distance between cell centres; the tutorial sizes its highlight frame by it.
   Vec2 GetCellSize() const;
   // World positions of the first and the last cell that hold a tile; zero when none does.
   Vec3 GetFirstCellPosition() const;

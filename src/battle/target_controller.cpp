@@ -17,6 +17,8 @@
 
 namespace {
 const char* const kRowTemplate = "Prefabs/Battle/TargetCell";
+// The key of the any-tile target, which every cleared tile counts for.
+constexpr int kAnyTileKey = 0;
 
 // The level's entries in order; a text the tables would have refused counts as no target.
 std::vector<cfbt_levelDifficulty::Target> LevelTargets() {
@@ -97,7 +99,7 @@ void TargetController::addRow(TargetData& data) {
 
 int TargetController::keyFor(int tileNumber) {
   if (tileNumber == -1) return -1;
-  return targets && targets->contains(0) ? 0 : tileNumber;
+  return targets && targets->contains(kAnyTileKey) ? kAnyTileKey : tileNumber;
 }
 
 void TargetController::checkTarget(int cTileNum, int tileCount) {

@@ -32,6 +32,7 @@ class TargetController {
   // Where a star that sets off now flies: the row of the pending set's target, or the score bar.
   Vec3 tryGetTarPos() const;
   static void clearTitlenumDic();
+  // The target area, which the first level's tutorial highlights.
   SceneObject* GetContainer() const { return trans.get(); }
 
  private:

@@ -16,7 +16,6 @@ class TileContainer {
   ~TileContainer();
 
   Ref<SceneObject> trans;
-  Ref<SceneObject> pa;
   TileController* tile = nullptr;  // the tile in this cell now
   int num = 0;                     // the cell's index on the board
 

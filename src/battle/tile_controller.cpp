@@ -29,6 +29,8 @@ const char* const kAttachTemplate = "Prefabs/Battle/TileAttach";
 constexpr float kStarOverTile = 1.3f;
 // Contacts slower than this do not bounce, so a tile settling on the one below stays put.
 constexpr float kTileVelocityThreshold = 30;
+// The attachment template is drawn for a cell this many units wide and scaled to the board's.
+constexpr float kAttachTemplateCell = 100;
 
 int ParseTileNumber(const std::string& text) {
   int value = 0;
@@ -161,7 +163,7 @@ void TileController::destroy() {
 void TileController::addAttachment(int type) {
   SceneObject* attach = BattleUtils::GetSceneObject("TileAttach", trans.get(), "TileAttach");
   tileAttach = &BattleUtils::RequireComponent<TileAttachment>(*attach, kAttachTemplate);
-  const float scale = Battle::mapController->CELL_SIZE.x / 100;
+  const float scale = Battle::mapController->CELL_SIZE.x / kAttachTemplateCell;
   attach->transform.localScale = {scale, scale, scale};
   tileAttach->StepType = type;
 }

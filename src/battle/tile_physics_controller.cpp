@@ -16,7 +16,13 @@
 
 namespace {
 const char* const kTemplate = "Prefabs/Battle/Tile";
-}
+// A falling tile that has moved less than this in a frame, after falling at least this long,
+// has come to rest in its cell.
+constexpr float kAtRestMove = 0.01f;
+constexpr float kAtRestAfterSeconds = 1.0f;
+// A touch stops a falling tile once it is less than this far above its cell's centre.
+constexpr float kArrivalAboveCell = 1.0f;
+}  // namespace
 
 TilePhysicsController::TilePhysicsController(SceneObject* tile) : trans(tile) {
   const cfbt_tile_const& cfg = DataCfg::instance.const_tile;
@@ -61,7 +67,7 @@ bool TilePhysicsController::isFalling() const { return rb && rb->bodyType == Bod
 
 void TilePhysicsController::startFall() {
   if (!trans) return;
-  oldPosY = -999;
+  oldPosY = NoWatchedFrame;
   timer = 0;
   Battle::gTimer->removeUpdate(watch());
   Battle::gTimer->addUpdate(watch());
@@ -85,7 +91,7 @@ void TilePhysicsController::Update() {
   float y = trans->transform.localPosition().y;
   float moved = oldPosY - y;
   // Nearly still, but not stuck exactly: it has come to rest in its cell.
-  if (std::abs(moved) < 0.01f && moved != 0 && timer > 1.0f) {
+  if (std::abs(moved) < kAtRestMove && moved != 0 && timer > kAtRestAfterSeconds) {
     setStatic();
     return;
   }
@@ -95,7 +101,7 @@ void TilePhysicsController::Update() {
 void TilePhysicsController::onCollision(const Collision&) { arriveIfWithinCell(); }
 
 bool TilePhysicsController::arriveIfWithinCell() {
-  if (!trans || !isFalling() || trans->transform.localPosition().y >= 1.0f) return false;
+  if (!trans || !isFalling() || trans->transform.localPosition().y >= kArrivalAboveCell) return false;
   setStatic();
   if (onArrived) onArrived();
   return true;

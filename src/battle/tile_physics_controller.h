@@ -24,12 +24,15 @@ class TilePhysicsController {
   // never rub, and a little taller, so that a falling tile meets the one below in time.
   static inline const Vec2 collOffset{-20, 2};
 
+  // A local y that no tile has: the first watched frame of a fall never counts as at rest.
+  static constexpr float NoWatchedFrame = -999;
+
   Ref<SceneObject> trans;
   Ref<RigidBody> rb;
   std::shared_ptr<const PhysicsMaterial> mat;
   Ref<TileCollision> tileCollision;
-  float oldPosY = -999;  // local y in the last watched frame
-  float timer = 0;       // seconds since the fall began
+  float oldPosY = NoWatchedFrame;  // local y in the last watched frame
+  float timer = 0;                 // seconds since the fall began
   // Called when a touch has stopped the tile in its cell.
   std::function<void()> onArrived;
 

@@ -26,14 +26,6 @@ void EEvent::Remove(EEventName eventName, const std::optional<Handler>& func) {
   dropped_.push_back(eventName);
 }
 
-void EEvent::RemoveRange(EEventName mindef, EEventName maxdef) {
-  std::vector<EEventName> names;
-  for (const auto& [name, list] : _eventPools)
-    if (static_cast<int>(name) > static_cast<int>(mindef) && static_cast<int>(name) < static_cast<int>(maxdef))
-      names.push_back(name);
-  for (EEventName name : names) Remove(name);
-}
-
 void EEvent::Execute(EEventName eventName, const std::any& param) {
   auto it = _eventPools.find(eventName);
   if (it == _eventPools.end()) return;

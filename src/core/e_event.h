@@ -20,8 +20,6 @@ class EEvent {
   void Register(EEventName eventName, const Handler& func);
   // With no handler: forgets every handler of the name.
   void Remove(EEventName eventName, const std::optional<Handler>& func = std::nullopt);
-  // Forgets every name strictly between the two bounds.
-  void RemoveRange(EEventName mindef, EEventName maxdef);
   void Execute(EEventName eventName, const std::any& param = {});
 
   bool hasList(EEventName eventName) const { return _eventPools.count(eventName) > 0; }

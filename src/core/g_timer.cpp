@@ -64,11 +64,6 @@ void GTimer::addTick(const tickAction& tick, float tickTime, int count) {
   _tickCountList.push_back(count);
 }
 
-void GTimer::removeTick(const tickAction& tick) {
-  int i = find(_tickList, tick);
-  if (i >= 0) removeAt(_tickList, i);
-}
-
 void GTimer::clear() {
   if (passDepth_ > 0) {
     for (auto* list : {&updateList, &_delayList, &_tickList})

@@ -25,12 +25,10 @@ class GTimer {
   void removeDelay(const tickAction& tick);
   // count: -1 endless, N >= 1 fires N times, anything else fires once.
   void addTick(const tickAction& tick, float tickTime, int count);
-  void removeTick(const tickAction& tick);
   void clear();
   void Update();
 
   bool hasUpdate(const tickAction& tick) const { return find(updateList, tick) >= 0; }
-  bool hasDelay(const tickAction& tick) const { return find(_delayList, tick) >= 0; }
   bool hasTick(const tickAction& tick) const { return find(_tickList, tick) >= 0; }
 
  private:

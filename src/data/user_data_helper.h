@@ -14,7 +14,8 @@ class UserDataHelper {
 
   // Adds `value` (negative to spend). A spend that would leave less than nothing is refused:
   // false, and nothing changes. Subscribers hear the new value after `delayNotify` seconds of
-  // the global frame timer (at once for 0 or less); the save is always immediate.
+  // the global frame timer (at once for 0 or less); the save is always immediate. The battle
+  // panel's items and the end-of-level panel's gold go through ChangeGold.
   static bool ChangeGold(std::int32_t value, float delayNotify);
   static bool ChangeItemClear(std::int32_t value, float delayNotify);
   static bool ChangeItemTimeSlow(std::int32_t value, float delayNotify);

@@ -31,8 +31,6 @@ class UserDataManager : public IEDBBase {
   ListenerList<void(FiledUserData, std::int32_t), ValueChanged> OnValueChanged;
 
   void Logout() override {}
-  void SetOnline(const std::string&, const Callback<>&) override {}
-  void UploadOnline() override {}
   // A stored record that cannot be read is kept aside with one error line, and the player
   // starts from a new record.
   void Get(const Callback<>& refreshCall) override;
@@ -41,7 +39,7 @@ class UserDataManager : public IEDBBase {
   void Save(bool saveOnline) override;
   // Counts today if it is not the day counted last; local time 2 seconds ahead decides the day.
   void DealSignDays();
-  // gold, itemClear or itemTimeSlow; 0 for anything else.
+  // gold, itemClear or itemTimeSlow; 0 for anything else. The gold and item labels read this.
   std::int32_t GetValueByField(FiledUserData field) const;
   void NotifyValueChanged(FiledUserData field, std::int32_t value);
 

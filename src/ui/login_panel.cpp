@@ -5,8 +5,6 @@
 #include "core/ggui.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
-#include "platform/resources/scene_load_operation.h"
-#include "platform/resources/scene_loader.h"
 #include "platform/scene/component_fields.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
@@ -26,12 +24,6 @@ void LoginPanel::OnStart(const std::string&) {
   EventTracker::TrackEvent("LoginDaily_Times", "");
   sceneObject().Destroy();
   Battle::StartNext();
-}
-
-void LoginPanel::LoadNextScene() {
-  if (!LoginScene::instance) return;
-  asyn = SceneLoader::LoadAsync(sceneObject().engine(), LoginScene::instance->nextScene);
-  asyn->allowSceneActivation = true;
 }
 
 static const auto registered = ComponentRegistry::Define<LoginPanel>("LoginPanel")

@@ -1,12 +1,10 @@
 #pragma once
-#include <memory>
 #include <string>
 
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 
 class Button;
-class SceneLoadOperation;
 class Text;
 
 // The start panel: the level the player plays next and the button that starts its battle.
@@ -20,8 +18,4 @@ class LoginPanel : public Component {
 
  private:
   void OnStart(const std::string& name);
-  // Switches to the loading scene's follow-on scene; no flow of the game asks for it yet.
-  void LoadNextScene();
-
-  std::shared_ptr<SceneLoadOperation> asyn;
 };

@@ -8,7 +8,7 @@
 class LoginScene : public Component {
  public:
   static inline LoginScene* instance = nullptr;
-  // The follow-on scene of LoginPanel's scene-load routine (no flow of the game runs it).
+  // The follow-on scene the loading scene names; no flow of the game loads it.
   std::string nextScene;
   // Set by the player-record loader once the record is ready; the start button waits for it.
   bool endLoadDataFlag = false;

@@ -86,8 +86,8 @@ TEST_F(LevelControllerTest, ThreeSpecialsMeetAndTheLastOneGoesOff) {
     std::set<int> hit;
   };
   const Case cases[] = {
-      {102, 1, 40, 41, "blast_2", {0, 1, 2, 3, 7, 13}},
-      {101, 54, 3, 4, "blast_3", {48, 49, 54, 55}},
+      {BattleData::SpecialNumber(BattleData::SepcialType::CrossExplode), 1, 40, 41, "blast_2", {0, 1, 2, 3, 7, 13}},
+      {BattleData::SpecialNumber(BattleData::SepcialType::AreaExplode), 54, 3, 4, "blast_3", {48, 49, 54, 55}},
   };
   const float meet = DataCfg::instance.const_tile.TagAnimTime;
   for (const Case& c : cases) {
@@ -95,7 +95,7 @@ TEST_F(LevelControllerTest, ThreeSpecialsMeetAndTheLastOneGoesOff) {
     StartBattle(3, 3);
     ASSERT_EQ(Board().tileContainers.size(), 60u);
     for (const auto& cell : Board().tileContainers)
-      if (cell->tile->tileNumber > 100) cell->tile->tileNumber = 1;  // no other specials about
+      if (BattleData::IsSpecial(cell->tile->tileNumber)) cell->tile->tileNumber = 1;  // no other specials about
     ChooseCell(c.first, c.special);
     ChooseCell(c.second, c.special);
     TileController& end = ChooseCell(c.end, c.special);

@@ -139,10 +139,10 @@ TEST_F(LevelGenerateTest, SpecialsComeByTheGrowingChanceAndPicturesFromTheSet) {
       std::vector<int> specialsAt;  // among the drawn tiles, in order
       for (std::size_t k = 0; k < drawn.size(); ++k) {
         int n = Slots()[drawn[k].pos];
-        if (n == 102) specialsAt.push_back(int(k));
+        if (n == BattleData::SpecialNumber(2)) specialsAt.push_back(int(k));
         else EXPECT_EQ(n, drawn[k].tileNum);
       }
-      for (int n : Slots()) EXPECT_TRUE(n == 102 || (n >= 1 && n <= c.tileTypeCount)) << n;
+      for (int n : Slots()) EXPECT_TRUE(n == BattleData::SpecialNumber(2) || (n >= 1 && n <= c.tileTypeCount)) << n;
       if (c.startRate == 0 && c.addRate == 0) {
         EXPECT_TRUE(specialsAt.empty());
       }

@@ -154,9 +154,10 @@ TEST_F(TargetControllerTest, AChosenTileTakenByAnExplosionStillCountsWithItsSet)
     tile.click("img");
     return &tile;
   };
-  choose(40, 101);
-  choose(41, 101);
-  choose(14, 101);
+  const int area = BattleData::SpecialNumber(BattleData::SepcialType::AreaExplode);
+  choose(40, area);
+  choose(41, area);
+  choose(14, area);
   TileController* chosen = choose(13, 5);
   Seconds(DataCfg::instance.const_tile.TagAnimTime + 0.1f + 2 * kFrame);
   EXPECT_FALSE(chosen->trans->activeSelf());

@@ -147,7 +147,3 @@ TweenManager::Record* TweenManager::Find(std::uint32_t slot, std::uint32_t gener
   Record& r = records_[slot];
   return r.active && r.generation == generation ? &r : nullptr;
 }
-
-const TweenManager::Record* TweenManager::Find(std::uint32_t slot, std::uint32_t generation) const {
-  return const_cast<TweenManager*>(this)->Find(slot, generation);
-}

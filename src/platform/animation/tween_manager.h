@@ -36,8 +36,6 @@ class TweenManager final : public EngineService {
   // True while `target` has a tween running or waiting out its delay.
   bool IsTweening(const Object& target) const;
   std::size_t activeCount() const { return activeCount_; }
-  // Slots in the pool, used or free: the pool only grows, to the most tweens ever running at once.
-  std::size_t poolSize() const { return records_.size(); }
 
   void RunStage(FrameStage stage) override;
 
@@ -64,7 +62,6 @@ class TweenManager final : public EngineService {
 
   TweenHandle Add(Object& target, Property property, Vec3 end, float seconds);
   Record* Find(std::uint32_t slot, std::uint32_t generation);
-  const Record* Find(std::uint32_t slot, std::uint32_t generation) const;
   static Vec3 Read(const Record& r);
   static void Write(const Record& r, Vec3 value);
   // Sets the end value, frees the slot, then runs the callback: the pool may grow under it.

@@ -55,8 +55,6 @@ class Application {
   // Tells the player about an error that stops the game: a message box when there is a window
   // on screen, else nothing (the caller has written the line to standard error).
   void ShowFatalError(const std::string& line);
-  void RequestQuit() { quitRequested_ = true; }
-  bool quitRequested() const { return quitRequested_; }
 
  private:
   void HandleEvent(const SDL_Event& event);

@@ -149,7 +149,6 @@ void PhysicsWorld::Step() {
   cachedParent_ = nullptr;
   for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SyncBeforeStep();
   world_->Step(settings_.fixedTimeStep, settings_.velocityIterations, settings_.positionIterations);
-  ++stepCount_;
   for (RigidBody* body : bodies_) body->HoldFrozenAxes();
   WriteBack();
   DeliverReports();

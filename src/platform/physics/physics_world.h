@@ -51,7 +51,6 @@ class PhysicsWorld : public EngineService {
 
   // Counts, for tests and benchmarks.
   std::size_t bodyCount() const;
-  long long stepCount() const { return stepCount_; }
 
  private:
   friend class RigidBody;
@@ -85,5 +84,4 @@ class PhysicsWorld : public EngineService {
   Affine cachedParentMatrix_;
   float cachedParentDegrees_ = 0;
   float accumulator_ = 0;
-  long long stepCount_ = 0;
 };

@@ -32,7 +32,6 @@ class FontCache {
   TTF_Font* Get(const std::string& font, int pixelSize);
   // The first fallback font that has `codepoint`, at a pixel size; null when none has it.
   TTF_Font* FallbackFor(char32_t codepoint, int pixelSize);
-  std::size_t openCount() const { return open_.size(); }
 
  private:
   TTF_Font* Open(const std::filesystem::path& file, int pixelSize);

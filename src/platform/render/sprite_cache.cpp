@@ -25,12 +25,6 @@ void SpriteCache::Clear() {
   entries_.clear();
 }
 
-std::size_t SpriteCache::textureCount() const {
-  std::size_t n = 0;
-  for (const auto& [id, entry] : entries_) n += entry.rasters.size();
-  return n;
-}
-
 SDL_Texture* SpriteCache::Make(const Sprite& sprite, int size) {
   const auto& bytes = sprite.bytes();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -29,7 +28,6 @@ class SpriteCache {
   void Clear();
 
   int rasterCount() const { return rasterCount_; }
-  std::size_t textureCount() const;
 
  private:
   struct Raster {

@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-TextBitmap::TextBitmap(SDL_Surface* surface, int lineCount) : surface_(surface), lineCount_(lineCount) {}
+TextBitmap::TextBitmap(SDL_Surface* surface) : surface_(surface) {}
 
 TextBitmap::~TextBitmap() { SDL_FreeSurface(surface_); }
 

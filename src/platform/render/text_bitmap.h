@@ -8,16 +8,14 @@ struct SDL_Surface;
 class TextBitmap : public TextureSource {
  public:
   // Takes ownership of a 32-bit ARGB surface.
-  explicit TextBitmap(SDL_Surface* surface, int lineCount);
+  explicit TextBitmap(SDL_Surface* surface);
   ~TextBitmap() override;
   TextBitmap(const TextBitmap&) = delete;
   TextBitmap& operator=(const TextBitmap&) = delete;
 
   Vec2 naturalSize() const override;
   SDL_Surface* surface() const { return surface_; }
-  int lineCount() const { return lineCount_; }
 
  private:
   SDL_Surface* surface_;
-  int lineCount_;
 };

@@ -137,8 +137,6 @@ class Layout {
     return lines;
   }
 
-  const std::vector<Glyph>& glyphs() const { return glyphs_; }
-
  private:
   // Greedy filling of one paragraph [first, last); a word longer than a line is cut.
   void Wrap(std::size_t first, std::size_t last, int wrapWidth, std::vector<Line>& lines) const {
@@ -247,8 +245,7 @@ std::shared_ptr<const TextBitmap> TextCache::Render(const Request& r) {
       x += advance;
     });
   }
-  ++renderCount_;
-  return std::make_shared<TextBitmap>(bitmap, int(lines.size()));
+  return std::make_shared<TextBitmap>(bitmap);
 }
 
 void TextCache::EndFrame() {

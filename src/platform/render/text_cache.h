@@ -1,5 +1,4 @@
 #pragma once
-#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,10 +31,6 @@ class TextCache : public EngineService {
 
   // Null for an empty text or when no font can be opened.
   std::shared_ptr<const TextBitmap> Get(const Request& request);
-  std::size_t size() const { return bitmaps_.size(); }
-  // How many bitmaps were rendered so far.
-  int renderCount() const { return renderCount_; }
-  FontCache& fonts() { return fonts_; }
 
   void RunStage(FrameStage) override {}
   void EndFrame() override;
@@ -49,5 +44,4 @@ class TextCache : public EngineService {
 
   FontCache fonts_;
   std::unordered_map<std::string, Entry> bitmaps_;
-  int renderCount_ = 0;
 };

@@ -18,12 +18,6 @@ class CloneNodes final : public CloneContext {
 };
 }  // namespace
 
-int Template::rootCount() const {
-  int n = 0;
-  for (const Node& node : nodes_) n += node.parent < 0 ? 1 : 0;
-  return n;
-}
-
 SceneObject* Template::Instantiate(Engine& engine, SceneObject* parent) const {
   std::vector<SceneObject*> roots;
   Build(engine, parent, true, roots);

@@ -76,7 +76,6 @@ class Template {
   bool isScene() const { return isScene_; }
   const std::vector<Node>& nodes() const { return nodes_; }
   const std::vector<ComponentEntry>& components() const { return components_; }
-  int rootCount() const;
 
  private:
   friend class TemplateReader;

@@ -285,12 +285,6 @@ void Engine::FreeDestroyed() {
   for (std::size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->EndFrame();
 }
 
-std::size_t Engine::liveComponentCount() const {
-  std::size_t n = 0;
-  for (const Component* c : updates_) n += c->isAlive() ? 1 : 0;
-  return n;
-}
-
 std::size_t Engine::NextServiceSlot() {
   static std::size_t next = 0;
   return next++;

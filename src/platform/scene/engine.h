@@ -52,7 +52,6 @@ class Engine {
 
   // Counts, for tests and benchmarks.
   std::size_t pendingFreeCount() const { return doomedObjects_.size() + doomedComponents_.size(); }
-  std::size_t liveComponentCount() const;
 
  private:
   friend class SceneObject;

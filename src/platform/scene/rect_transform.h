@@ -39,6 +39,7 @@ class RectTransform : public RectValues {
   Vec2 InverseTransformPoint(Vec2 world) const { return worldMatrix().Inverse().Apply(world); }
   // Bottom-left, top-left, top-right, bottom-right, in world units.
   std::array<Vec2, 4> GetWorldCorners() const;
+  // The tutorial's mask lets taps through inside its raycast rectangle with this.
   bool ContainsWorldPoint(Vec2 world) const;
   // Changes the size delta so that the rectangle gets this size along x (0) or y (1).
   void SetSizeWithCurrentAnchors(int axis, float size);

@@ -92,8 +92,6 @@ std::int64_t Clock::UnixMillisecondsOf(const DateTime& utc) {
   return duration_cast<milliseconds>(instant.time_since_epoch()).count();
 }
 
-bool Clock::IsLeapYear(int y) { return year(y).is_leap(); }
-
 std::string Clock::FormatDate(const DateTime& time, std::string_view pattern) {
   std::string out;
   out.reserve(pattern.size() + 8);

@@ -31,7 +31,6 @@ class Clock {
   // January of the next year, day 0 the last day of the month before); dayOfYear and weekday
   // are ignored.
   static std::int64_t UnixMillisecondsOf(const DateTime& utc);
-  static bool IsLeapYear(int year);
 
   // Patterns: yyyy, yy, MM, M, dd, d, HH, H (24-hour), hh, h (12-hour, 00:30 reads 12),
   // mm, m, ss, s, fff (milliseconds), tt (AM/PM). Text in single quotes is written as it

@@ -104,8 +104,6 @@ void Renderer::SetTarget(SDL_Renderer* target) {
   if (target) state_->sprites = std::make_unique<SpriteCache>(target);
 }
 
-bool Renderer::hasTarget() const { return state_->target != nullptr; }
-
 Renderer::Stats Renderer::stats() const {
   Stats s = state_->stats;
   s.spriteRasters = state_->sprites ? state_->sprites->rasterCount() : 0;

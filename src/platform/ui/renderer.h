@@ -25,7 +25,6 @@ class Renderer : public EngineService {
   // Where frames are drawn; null stops drawing. The target must outlive the renderer's use of
   // it: SetTarget(nullptr) frees every texture made for it.
   void SetTarget(SDL_Renderer* target);
-  bool hasTarget() const;
 
   Color clearColor{0, 0, 0, 1};
 

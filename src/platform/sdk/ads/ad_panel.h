@@ -27,7 +27,6 @@ class AdPanel : public Component {
   // Takes the panel down without a report.
   void Dismiss();
 
-  float elapsedSeconds() const { return elapsed_; }
   // Always true for an interstitial, which has no reward to wait for.
   bool rewardEarned() const;
   bool closeAvailable() const { return elapsed_ >= showing_.closeDelaySeconds; }
