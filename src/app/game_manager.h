@@ -6,9 +6,6 @@
 // the tuning tables before the loading scene starts, reports the daily logins, and pumps the
 // global frame timer every frame.
 class GameManager : public Component {
- public:
-  static GameManager* current() { return instance.get(); }
-
  protected:
   void Start() override;
   void Update() override;

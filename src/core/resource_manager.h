@@ -4,12 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/base/vec.h"
-
 class AudioClip;
 class SceneObject;
 class Sprite;
-class Template;
 
 // A template the game needs is missing or broken: the shipped resources are at fault, and the
 // operation that needed it cannot go on.
@@ -25,16 +22,8 @@ class ResourceManager {
   // A clone of the template at `path` at the scene's top level, with its stored placement.
   // Throws MissingTemplate when the path names no loadable template.
   static SceneObject* GetSceneObject(const std::string& path);
-  // The template itself; null, after its error line, when it cannot be loaded.
-  static std::shared_ptr<const Template> GetSceneObjectOriginal(const std::string& path);
-  // A clone placed at world position `born` with no rotation, as the last child of `pa`.
-  static SceneObject* GetSceneObjectByInfo(const std::string& path, SceneObject* pa, Vec3 born);
 
   static std::optional<std::string> GetTextAsset(const std::string& path);
   static std::shared_ptr<Sprite> GetSprite(const std::string& path);
   static std::shared_ptr<AudioClip> GetAudioClip(const std::string& path);
-
- private:
-  // Throws MissingTemplate when the path names no loadable template.
-  static std::shared_ptr<const Template> Require(const std::string& path);
 };

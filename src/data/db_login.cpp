@@ -3,5 +3,3 @@
 #include "data/user_data_manager.h"
 
 void DBLogin::loadData(const Callback<>& loaded) { UserDataManager::instance.Get(loaded); }
-
-void DBLogin::Logout() { UserDataManager::instance.Logout(); }

@@ -7,5 +7,4 @@ class DBLogin {
   // Synchronous: the record is loaded, and `loaded` has been called, when this returns. The
   // caller says who waits for the record (the loading scene), since the record knows no screens.
   static void loadData(const Callback<>& loaded);
-  static void Logout();
 };

@@ -30,7 +30,6 @@ class UserDataManager : public IEDBBase {
   // Called in the order added; subscribers add and remove themselves, even while they are told.
   ListenerList<void(FiledUserData, std::int32_t), ValueChanged> OnValueChanged;
 
-  void Logout() override {}
   // A stored record that cannot be read is kept aside with one error line, and the player
   // starts from a new record.
   void Get(const Callback<>& refreshCall) override;

@@ -38,7 +38,6 @@ class RigidBody : public Component {
   void SetVelocity(Vec2 worldUnitsPerSecond);
   // Changes the velocity at once by impulse / mass; ignored by static and kinematic bodies.
   void AddImpulse(Vec2 impulse);
-  bool hasBody() const { return body_ != nullptr; }
   bool isAwake() const;
 
  protected:
