@@ -23,7 +23,7 @@ std::shared_ptr<Sprite> TilePicture(int n) {
   std::string star;
   int points = 4 + n % 5;
   for (int i = 0; i < 2 * points; ++i) {
-    float a = 3.14159265f * i / points, r = i % 2 ? 14 : 28;
+    float a = 3.14159265f * static_cast<float>(i) / static_cast<float>(points), r = i % 2 ? 14 : 28;
     star += (i ? " L" : "M") + std::to_string(36 + r * std::sin(a)) + " " + std::to_string(36 - r * std::cos(a));
   }
   std::string svg = std::string("<svg xmlns='http://www.w3.org/2000/svg' width='72' height='72' viewBox='0 0 72 72'>") +
@@ -56,7 +56,8 @@ struct Board {
     for (int i = 0; i < 12; ++i) pictures.push_back(TilePicture(i));
     for (int i = 0; i < 78; ++i) {
       SceneObject* tile = engine.CreateObject("tile", canvas);
-      tile->transform.anchoredPosition = {-300.f + (i % 7) * 100, -560.f + (i / 7) * 100};
+      tile->transform.anchoredPosition = {-300.f + static_cast<float>((i % 7) * 100),
+                                          -560.f + static_cast<float>((i / 7) * 100)};
       tile->transform.sizeDelta = {96, 96};
       tile->AddComponent<Image>()->sprite = pictures[(i * 5) % 12];
       tiles.push_back(tile);
@@ -100,7 +101,7 @@ void BM_BoardPoppingIn(benchmark::State& state) {
   int rasters = board.renderer().stats().spriteRasters;
   int frame = 0;
   for (auto _ : state) {
-    float t = std::min(1.f, (frame % 24) / 18.f);
+    float t = std::min(1.f, static_cast<float>(frame % 24) / 18.f);
     float s = 1 - (1 - t) * (1 - t);
     for (SceneObject* tile : board.tiles) tile->transform.localScale = {s, s, 1};
     board.Frame();

@@ -48,7 +48,7 @@ struct Screen {
       grid->transform.anchorMin = grid->transform.anchorMax = {0, 1};
       grid->transform.pivot = {0, 1};
       grid->transform.sizeDelta = {720, 0};
-      grid->transform.anchoredPosition = {0, -g * 128.f};
+      grid->transform.anchoredPosition = {0, static_cast<float>(-g) * 128.f};
       auto* layout = grid->AddComponent<GridLayout>();
       layout->columnCount = 6;
       layout->cellSize = {110, 10};

@@ -31,7 +31,7 @@ struct Board {
   SceneObject* Add(int column, int row, BodyType type) {
     SceneObject* o = engine.CreateObject("cell", board);
     o->transform.sizeDelta = {kTile, kTile};
-    o->transform.SetPosition({column * kPitch, row * kPitch, 0});
+    o->transform.SetPosition({static_cast<float>(column) * kPitch, static_cast<float>(row) * kPitch, 0});
     auto* body = o->AddComponent<RigidBody>();
     body->bodyType = type;
     body->freezeX = true;

@@ -20,7 +20,7 @@ std::vector<SceneObject*> MakeTiles(Engine& engine) {
   std::vector<SceneObject*> tiles;
   for (int b = 0; b < kTweens / 100; ++b) {
     SceneObject* board = engine.CreateObject("board");
-    board->transform.SetLocalPosition({40.f * b, 300, 0});
+    board->transform.SetLocalPosition({40.f * static_cast<float>(b), 300, 0});
     board->transform.localScale = {1.5f, 1.5f, 1};
     for (int i = 0; i < 100; ++i) {
       SceneObject* tile = engine.CreateObject("tile", board);

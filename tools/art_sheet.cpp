@@ -72,9 +72,9 @@ SDL_Surface* Rasterise(const std::string& file, int cell, std::string& error) {
     SDL_RWclose(rw);
     return nullptr;
   }
-  float k = float(cell) / std::max(natural->w, natural->h);
-  int w = std::max(1, int(std::lround(natural->w * k)));
-  int h = std::max(1, int(std::lround(natural->h * k)));
+  float k = float(cell) / static_cast<float>(std::max(natural->w, natural->h));
+  int w = std::max(1, int(std::lround(static_cast<float>(natural->w) * k)));
+  int h = std::max(1, int(std::lround(static_cast<float>(natural->h) * k)));
   SDL_FreeSurface(natural);
   SDL_RWseek(rw, 0, RW_SEEK_SET);
   SDL_Surface* sized = IMG_LoadSizedSVG_RW(rw, w, h);

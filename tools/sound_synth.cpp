@@ -166,7 +166,7 @@ std::vector<std::int16_t> Finish(const Buffer& b, double peak, bool loop) {
   std::size_t edge = loop ? 0 : std::min<std::size_t>(b.size() / 4, kRate / 200);
   for (std::size_t i = 0; i < b.size(); ++i) {
     double fade = 1;
-    if (edge && i >= b.size() - edge) fade = double(b.size() - i) / edge;
+    if (edge && i >= b.size() - edge) fade = double(b.size() - i) / static_cast<double>(edge);
     out[i] = std::int16_t(std::lround(b[i] / max * peak * fade * 32767));
   }
   return out;

@@ -74,7 +74,7 @@ void MapController::placeBoard() { trans->transform.SetLocalPosition({0, -0.5f *
 void MapController::resetGrid() {
   PER_ROW_COUNT = BattleData::cfgDiff.columnCount;
   grid->columnCount = PER_ROW_COUNT;
-  float pitch = kRowWidth / PER_ROW_COUNT;
+  float pitch = kRowWidth / static_cast<float>(PER_ROW_COUNT);
   CELL_SIZE = {pitch - grid->spacing.x, pitch - grid->spacing.y};
   grid->cellSize = CELL_SIZE;
 }
@@ -155,8 +155,8 @@ void MapController::setTileBlockPos() {
 }
 
 void MapController::placeTileBlock() {
-  const RectTransform& grid = container->transform;
-  tileBlock->transform.SetLocalPosition({0, grid.localPosition().y - grid.size().y, 0});
+  const RectTransform& cells = container->transform;
+  tileBlock->transform.SetLocalPosition({0, cells.localPosition().y - cells.size().y, 0});
 }
 
 void MapController::checkFall(int num) {
@@ -189,17 +189,18 @@ bool MapController::clearAllTiles() {
     }
     // The rows slide off to the right one after another; those below the refresh line go at once.
     int row = i / PER_ROW_COUNT;
-    float seconds = i < sweptCells ? row * kSweepRowDelay + kSweepRowDelay : 0;
+    float seconds = i < sweptCells ? static_cast<float>(row) * kSweepRowDelay + kSweepRowDelay : 0;
     Vec3 from = cell->tile->trans->transform.position();
     TileController* tile = cell->tile;
-    Tween::Move(tile->trans.get(), {from.x + Screen::width, from.y, 0}, seconds)
+    Tween::Move(tile->trans.get(), {from.x + static_cast<float>(Screen::width), from.y, 0}, seconds)
         .SetEase(Ease::Linear)
         .OnComplete([tile, cell] {
           tile->destroy();
           if (cell->trans) cell->trans->Destroy();
         });
   }
-  Battle::gTimer->addDelay(call<&MapController::finishClear>(), rows * kSweepRowDelay + kSweepRowDelay);
+  Battle::gTimer->addDelay(call<&MapController::finishClear>(),
+                           static_cast<float>(rows) * kSweepRowDelay + kSweepRowDelay);
   return true;
 }
 

@@ -43,8 +43,8 @@ AdSettings TestSettings() {
 // lines ("displayed R", "reward R", "hidden R"; R the rewarded unit, I the interstitial one).
 class AdStage {
  public:
-  AdStage(Engine& engine, SceneObject* canvas, const AdSettings& settings) : engine_(engine), settings_(settings) {
-    this->canvas = canvas;
+  AdStage(Engine& engine, SceneObject* stageCanvas, const AdSettings& settings) : engine_(engine), settings_(settings) {
+    canvas = stageCanvas;
     auto made = std::make_unique<CanvasAdPresenter>(engine);
     presenter = made.get();
     auto network = std::make_unique<LocalAdNetwork>(settings, std::move(made), 1);

@@ -69,7 +69,7 @@ TEST_F(CanvasFit, CanvasSpansTheWindowAndRefitsWhenItChanges) {
     EXPECT_NEAR(canvas->GetComponent<Canvas>()->scaleFactor(), c.scale, 1e-5f);
     EXPECT_NEAR(canvas->transform.size().x, c.size.x, 1e-2f);
     EXPECT_NEAR(canvas->transform.size().y, c.size.y, 1e-2f);
-    EXPECT_EQ(canvas->transform.position().xy(), Vec2(c.w / 2.f, c.h / 2.f));
+    EXPECT_EQ(canvas->transform.position().xy(), Vec2(static_cast<float>(c.w) / 2.f, static_cast<float>(c.h) / 2.f));
     Vec2 at = corner->transform.position().xy();
     EXPECT_NEAR(at.x, float(c.w), 1e-2f);
     EXPECT_NEAR(at.y, float(c.h), 1e-2f);

@@ -110,7 +110,9 @@ TEST_F(LayoutTest, GridFollowsChildrenAddedRemovedAndDeactivated) {
   SceneObject* b = Child(1);
   SceneObject* c = Child(2);
   SceneObject* d = nullptr;
-  auto cell = [](int k) { return Rect{(k % 2) * 100.f, 900.f - (k / 2) * 100.f, 100, 100}; };
+  auto cell = [](int k) {
+    return Rect{static_cast<float>(k % 2) * 100.f, 900.f - static_cast<float>(k / 2) * 100.f, 100, 100};
+  };
   struct Case {
     const char* what;
     std::function<void()> act;

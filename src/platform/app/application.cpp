@@ -118,7 +118,7 @@ void Application::HandleEvent(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       // Touch positions come normalised to the window.
-      Vec2 at{e.tfinger.x * Screen::width, e.tfinger.y * Screen::height};
+      Vec2 at{e.tfinger.x * static_cast<float>(Screen::width), e.tfinger.y * static_cast<float>(Screen::height)};
       PointerEvent::Kind kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
                                 : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                                          : PointerEvent::Kind::Move;

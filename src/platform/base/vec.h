@@ -5,7 +5,7 @@
 struct Vec2 {
   float x = 0, y = 0;
   constexpr Vec2() = default;
-  constexpr Vec2(float x, float y) : x(x), y(y) {}
+  constexpr Vec2(float vx, float vy) : x(vx), y(vy) {}
   constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
   constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
@@ -28,8 +28,8 @@ struct Vec2 {
 struct Vec3 {
   float x = 0, y = 0, z = 0;
   constexpr Vec3() = default;
-  constexpr Vec3(float x, float y, float z = 0) : x(x), y(y), z(z) {}
-  constexpr Vec3(Vec2 v, float z = 0) : x(v.x), y(v.y), z(z) {}
+  constexpr Vec3(float vx, float vy, float vz = 0) : x(vx), y(vy), z(vz) {}
+  constexpr Vec3(Vec2 v, float vz = 0) : x(v.x), y(v.y), z(vz) {}
   constexpr Vec2 xy() const { return {x, y}; }
   constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
   constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
@@ -49,9 +49,10 @@ struct Vec3 {
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   constexpr Color() = default;
-  constexpr Color(float r, float g, float b, float a = 1) : r(r), g(g), b(b), a(a) {}
+  constexpr Color(float red, float green, float blue, float alpha = 1) : r(red), g(green), b(blue), a(alpha) {}
   static constexpr Color FromBytes(int r, int g, int b, int a = 255) {
-    return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+    return {static_cast<float>(r) / 255.f, static_cast<float>(g) / 255.f, static_cast<float>(b) / 255.f,
+            static_cast<float>(a) / 255.f};
   }
   constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
   constexpr bool operator==(const Color&) const = default;

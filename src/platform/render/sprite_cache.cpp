@@ -33,7 +33,7 @@ SDL_Texture* SpriteCache::Make(const Sprite& sprite, int size) {
     surface = IMG_LoadPNG_RW(rw);
   } else {
     Vec2 natural = sprite.naturalSize();
-    float k = size / std::max(natural.x, natural.y);
+    float k = static_cast<float>(size) / std::max(natural.x, natural.y);
     surface = IMG_LoadSizedSVG_RW(rw, std::max(1, int(std::lround(natural.x * k))),
                                   std::max(1, int(std::lround(natural.y * k))));
   }
@@ -75,7 +75,7 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
       r.lastUsed = frame;
       return r.texture;
     }
-    float distance = std::abs(std::log2(float(r.size) / size));
+    float distance = std::abs(std::log2(float(r.size) / static_cast<float>(size)));
     // A larger raster shrinks better than a smaller one grows.
     if (r.size < size) distance *= 1.5f;
     if (distance <= nearestDistance) {

@@ -212,7 +212,7 @@ std::shared_ptr<const TextBitmap> TextCache::Render(const Request& r) {
 
   int ascent = TTF_FontAscent(primary);
   int fontHeight = TTF_FontHeight(primary);
-  int lineStep = std::max(1, int(std::lround(TTF_FontLineSkip(primary) * r.lineSpacing)));
+  int lineStep = std::max(1, int(std::lround(static_cast<float>(TTF_FontLineSkip(primary)) * r.lineSpacing)));
   int width = 1;
   for (const Line& line : lines) width = std::max(width, line.width);
   int height = std::max(1, fontHeight + lineStep * (int(lines.size()) - 1));

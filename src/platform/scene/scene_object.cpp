@@ -4,7 +4,7 @@
 
 #include "platform/scene/engine.h"
 
-SceneObject::SceneObject(Engine& engine, std::string name) : name(std::move(name)), engine_(engine) {}
+SceneObject::SceneObject(Engine& engine, std::string objectName) : name(std::move(objectName)), engine_(engine) {}
 
 SceneObject::~SceneObject() = default;
 

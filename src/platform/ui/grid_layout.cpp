@@ -10,7 +10,7 @@ namespace {
 // How far along the free space the block of cells sits, across (x) and down (y).
 Vec2 AlignmentFraction(GridLayout::Alignment a) {
   int i = static_cast<int>(a);
-  return {(i % 3) * 0.5f, (i / 3) * 0.5f};
+  return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
 }
 }  // namespace
 
@@ -23,7 +23,9 @@ int GridLayout::activeChildCount() const {
 Vec2 GridLayout::contentSize() const {
   int cols = columns();
   int rows = (activeChildCount() + cols - 1) / cols;
-  auto span = [](int count, float cell, float gap) { return count > 0 ? count * cell + (count - 1) * gap : 0.f; };
+  auto span = [](int count, float cell, float gap) {
+    return count > 0 ? static_cast<float>(count) * cell + static_cast<float>(count - 1) * gap : 0.f;
+  };
   return {padding.left + padding.right + span(cols, cellSize.x, spacing.x),
           padding.top + padding.bottom + span(rows, cellSize.y, spacing.y)};
 }
@@ -72,7 +74,8 @@ void GridLayout::Place() {
   int cols = columns();
   int usedCols = std::min(cols, count);
   int rows = (count + cols - 1) / cols;
-  Vec2 block{usedCols * cellSize.x + (usedCols - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
+  Vec2 block{static_cast<float>(usedCols) * cellSize.x + static_cast<float>(usedCols - 1) * spacing.x,
+             static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y};
   Vec2 room{placedSize_.x - padding.left - padding.right, placedSize_.y - padding.top - padding.bottom};
   Vec2 along = AlignmentFraction(childAlignment);
   // Offsets from the top-left corner, x to the right and y downward.
@@ -83,8 +86,8 @@ void GridLayout::Place() {
   for (const auto& c : sceneObject().children()) {
     if (!c->activeSelf()) continue;
     RectTransform& t = c->transform;
-    float left = startX + (k % cols) * (cellSize.x + spacing.x);
-    float top = startY + (k / cols) * (cellSize.y + spacing.y);
+    float left = startX + static_cast<float>(k % cols) * (cellSize.x + spacing.x);
+    float top = startY + static_cast<float>(k / cols) * (cellSize.y + spacing.y);
     t.anchorMin = t.anchorMax = {0, 1};
     t.sizeDelta = cellSize;
     t.anchoredPosition = {left + t.pivot.x * cellSize.x, -(top + (1 - t.pivot.y) * cellSize.y)};

@@ -166,7 +166,7 @@ void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, 
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (Vec2 corner : {r.min(), Vec2{r.x, r.y + r.height}, r.max(), Vec2{r.x + r.width, r.y}}) {
       Vec2 p = world.Apply(corner);
-      float y = state_->outputHeight - p.y;
+      float y = static_cast<float>(state_->outputHeight) - p.y;
       x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     }
     own = {int(std::lround(x0)), int(std::lround(y0)), int(std::lround(x1)), int(std::lround(y1))};

@@ -78,14 +78,14 @@ void Text::BuildMeshes(MeshBuilder& out) const {
   float ppu = std::sqrt(std::abs(world.determinant()));
   if (ppu < 1e-4f) return;
   Rect r = transform().rect();
-  int pixelSize = std::max(1, int(std::lround(fontSize * ppu)));
+  int pixelSize = std::max(1, int(std::lround(static_cast<float>(fontSize) * ppu)));
   float wrap = horizontalOverflow == HorizontalOverflow::Wrap ? r.width : 0;
   int renderedSize = 0;
   const TextBitmap* bitmap = CurrentBitmap(pixelSize, wrap, ppu, renderedSize);
   if (!bitmap) return;
 
   // At its own size a bitmap pixel is a window pixel; a stale one is stretched to the em size.
-  float unitsPerPixel = renderedSize == pixelSize ? 1 / ppu : float(fontSize) / renderedSize;
+  float unitsPerPixel = renderedSize == pixelSize ? 1 / ppu : float(fontSize) / static_cast<float>(renderedSize);
   Vec2 size = bitmap->naturalSize() * unitsPerPixel;
   int column = int(alignment) % 3, row = int(alignment) / 3;
   Vec2 at{column == 0   ? r.x
@@ -106,7 +106,7 @@ float Text::preferredWidth() const {
   if (text.empty()) return 0;
   float ppu = PixelsPerUnit();
   if (ppu < 1e-4f) ppu = 1;
-  int pixelSize = std::max(1, int(std::lround(fontSize * ppu)));
+  int pixelSize = std::max(1, int(std::lround(static_cast<float>(fontSize) * ppu)));
   TextCache::Request request{.text = text, .font = font, .pixelSize = pixelSize, .lineSpacing = lineSpacing};
   auto bitmap = sceneObject().engine().service<TextCache>().Get(request);
   return bitmap ? bitmap->naturalSize().x / ppu : 0;
@@ -116,7 +116,7 @@ float Text::preferredHeight() const {
   if (text.empty()) return 0;
   float ppu = PixelsPerUnit();
   if (ppu < 1e-4f) ppu = 1;
-  int pixelSize = std::max(1, int(std::lround(fontSize * ppu)));
+  int pixelSize = std::max(1, int(std::lround(static_cast<float>(fontSize) * ppu)));
   bool wraps = horizontalOverflow == HorizontalOverflow::Wrap;
   TextCache::Request request{
       .text = text,
