@@ -8,9 +8,8 @@
 
 namespace {
 // How far along the free space the block of cells sits, across (x) and down (y).
-Vec2 AlignmentFraction(GridLayout::Alignment a) {
-  int i = static_cast<int>(a);
-  return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
+Vec2 AlignmentFraction(Alignment a) {
+  return {static_cast<float>(AlignmentColumn(a)) * 0.5f, static_cast<float>(AlignmentRow(a)) * 0.5f};
 }
 }  // namespace
 

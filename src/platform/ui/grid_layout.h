@@ -4,6 +4,7 @@
 
 #include "platform/base/vec.h"
 #include "platform/scene/component.h"
+#include "platform/ui/alignment.h"
 
 // Places the active children of its object in cells of a fixed size, a fixed number of columns
 // wide, in sibling order row by row from the top-left, within the padding and with spacing
@@ -19,17 +20,7 @@ class GridLayout : public Component {
     float left = 0, right = 0, top = 0, bottom = 0;
     bool operator==(const Padding&) const = default;
   };
-  enum class Alignment {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-  };
+  using Alignment = ::Alignment;
 
   Vec2 cellSize{100, 100};
   Vec2 spacing{0, 0};

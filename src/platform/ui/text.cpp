@@ -24,7 +24,7 @@ struct Text::Drawn {
 
   bool SameContent(const Text& t, float wrap) const {
     return bitmap && text == t.text && font == t.font && fontSize == t.fontSize && wrapWidth == wrap &&
-           lineSpacing == t.lineSpacing && column == int(t.alignment) % 3;
+           lineSpacing == t.lineSpacing && column == AlignmentColumn(t.alignment);
   }
   bool Settled(int size) {
     int frame = Time::frameCount;
@@ -57,7 +57,7 @@ const TextBitmap* Text::CurrentBitmap(int pixelSize, float wrapWidth, float pixe
       .pixelSize = pixelSize,
       .wrapWidth = wrapWidth > 0 ? std::max(1, int(std::floor(wrapWidth * pixelsPerUnit + 0.01f))) : 0,
       .lineSpacing = lineSpacing,
-      .align = TextCache::LineAlign(int(alignment) % 3),
+      .align = TextCache::LineAlign(AlignmentColumn(alignment)),
   };
   d.bitmap = sceneObject().engine().service<TextCache>().Get(request);
   d.text = text;
@@ -66,7 +66,7 @@ const TextBitmap* Text::CurrentBitmap(int pixelSize, float wrapWidth, float pixe
   d.pixelSize = pixelSize;
   d.wrapWidth = wrapWidth;
   d.lineSpacing = lineSpacing;
-  d.column = int(alignment) % 3;
+  d.column = AlignmentColumn(alignment);
   d.pendingSize = 0;
   renderedSize = pixelSize;
   return d.bitmap.get();
@@ -87,7 +87,7 @@ void Text::BuildMeshes(MeshBuilder& out) const {
   // At its own size a bitmap pixel is a window pixel; a stale one is stretched to the em size.
   float unitsPerPixel = renderedSize == pixelSize ? 1 / ppu : float(fontSize) / static_cast<float>(renderedSize);
   Vec2 size = bitmap->naturalSize() * unitsPerPixel;
-  int column = int(alignment) % 3, row = int(alignment) / 3;
+  int column = AlignmentColumn(alignment), row = AlignmentRow(alignment);
   Vec2 at{column == 0   ? r.x
           : column == 1 ? r.x + (r.width - size.x) / 2
                         : r.x + r.width - size.x,
@@ -124,7 +124,7 @@ float Text::preferredHeight() const {
       .pixelSize = pixelSize,
       .wrapWidth = wraps ? std::max(1, int(std::floor(transform().rect().width * ppu + 0.01f))) : 0,
       .lineSpacing = lineSpacing,
-      .align = TextCache::LineAlign(int(alignment) % 3),
+      .align = TextCache::LineAlign(AlignmentColumn(alignment)),
   };
   auto bitmap = sceneObject().engine().service<TextCache>().Get(request);
   return bitmap ? bitmap->naturalSize().y / ppu : 0;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/alignment.h"
 #include "platform/ui/graphic.h"
 
 class TextBitmap;
@@ -11,18 +12,7 @@ class TextBitmap;
 // keeps drawing the bitmap it has, stretched, and renders afresh once the scale holds still.
 class Text : public Graphic {
  public:
-  // The integers templates store: rows upper, middle, lower; columns left, centre, right.
-  enum class Alignment {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-  };
+  using Alignment = ::Alignment;
   enum class HorizontalOverflow { Wrap = 0, Overflow = 1 };
 
   Text();
