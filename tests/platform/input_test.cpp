@@ -99,8 +99,9 @@ TEST_F(InputTest, WhatLiesOverAButtonDecidesWhetherItIsClicked) {
   };
   const Case cases[] = {
       {"an opaque panel", [](SceneObject*) {}, false},
-      {"a panel that is no raycast target", [](SceneObject* c) { c->GetComponent<Graphic>()->raycastTarget = false; },
-       true},
+      // A table reads best as laid out by hand.
+      // clang-format off
+      {"a panel that is no raycast target", [](SceneObject* c) { c->GetComponent<Graphic>()->raycastTarget = false; }, true},
       {"a panel whose graphic is off", [](SceneObject* c) { c->GetComponent<Graphic>()->SetEnabled(false); }, true},
       {"an inactive panel", [](SceneObject* c) { c->SetActive(false); }, true},
       {"a panel in a fade group that lets raycasts through",
@@ -119,11 +120,8 @@ TEST_F(InputTest, WhatLiesOverAButtonDecidesWhetherItIsClicked) {
          c->AddComponent<RoundGraphic>();
        },
        true},
-      {"a panel scaled to nothing",
-       [](SceneObject* c) {
-         c->transform.localScale = {0, 0, 1};
-       },
-       true},
+      {"a panel scaled to nothing", [](SceneObject* c) { c->transform.localScale = {0, 0, 1}; }, true},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

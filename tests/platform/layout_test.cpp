@@ -119,33 +119,15 @@ TEST_F(LayoutTest, GridFollowsChildrenAddedRemovedAndDeactivated) {
     std::function<std::vector<SceneObject*>()> cells;
   };
   const Case cases[] = {
-      {"first layout", [] {},
-       [&] {
-         return std::vector{a, b, c};
-       }},
-      {"child added",
-       [&] {
-         d = Box("d", {0, 0, 5, 5}, gridObject);
-       },
-       [&] {
-         return std::vector{a, b, c, d};
-       }},
-      {"child deactivated", [&] { a->SetActive(false); },
-       [&] {
-         return std::vector{b, c, d};
-       }},
-      {"child reactivated", [&] { a->SetActive(true); },
-       [&] {
-         return std::vector{a, b, c, d};
-       }},
-      {"child destroyed", [&] { b->Destroy(); },
-       [&] {
-         return std::vector{a, c, d};
-       }},
-      {"child moved first", [&] { d->SetAsFirstSibling(); },
-       [&] {
-         return std::vector{d, a, c};
-       }},
+      // A table reads best as laid out by hand.
+      // clang-format off
+      {"first layout", [] {}, [&] { return std::vector{a, b, c}; }},
+      {"child added", [&] { d = Box("d", {0, 0, 5, 5}, gridObject); }, [&] { return std::vector{a, b, c, d}; }},
+      {"child deactivated", [&] { a->SetActive(false); }, [&] { return std::vector{b, c, d}; }},
+      {"child reactivated", [&] { a->SetActive(true); }, [&] { return std::vector{a, b, c, d}; }},
+      {"child destroyed", [&] { b->Destroy(); }, [&] { return std::vector{a, c, d}; }},
+      {"child moved first", [&] { d->SetAsFirstSibling(); }, [&] { return std::vector{d, a, c}; }},
+      // clang-format on
   };
   for (const Case& step : cases) {
     SCOPED_TRACE(step.what);

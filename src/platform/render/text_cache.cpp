@@ -54,32 +54,17 @@ bool IsWide(char32_t c) {
 
 // Closing marks that must not start a line.
 bool ClosesText(char32_t c) {
+  // A table reads best as laid out by hand.
+  // clang-format off
   switch (c) {
-    case U'、':
-    case U'。':
-    case U'，':
-    case U'．':
-    case U'！':
-    case U'？':
-    case U'：':
-    case U'；':
-    case U'」':
-    case U'』':
-    case U'）':
-    case U'】':
-    case U'〉':
-    case U'》':
-    case U'ー':
-    case U'…':
-    case U'!':
-    case U'?':
-    case U'.':
-    case U',':
-    case U':':
-    case U';':
-    case U')': return true;
-    default: return false;
+    case U'、': case U'。': case U'，': case U'．': case U'！': case U'？': case U'：': case U'；':
+    case U'」': case U'』': case U'）': case U'】': case U'〉': case U'》': case U'ー': case U'…':
+    case U'!': case U'?': case U'.': case U',': case U':': case U';': case U')':
+      return true;
+    default:
+      return false;
   }
+  // clang-format on
 }
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
