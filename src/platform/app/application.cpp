@@ -8,10 +8,14 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/screen.h"
 #include "platform/system/log.h"
+#include "platform/ui/app_events.h"
 #include "platform/ui/renderer.h"
 
 Application::Application(AppOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>()) {
   if (options_.fixedDeltaTime > 0) engine_->ForceFixedDeltaTime(options_.fixedDeltaTime);
+  // A quit posted by the game or a test ends the run as the window's own does. The engine goes
+  // before this object, so the listener never outlives it.
+  engine_->service<AppEvents>().quitRequested.Add([this] { quitRequested_ = true; });
 }
 
 Application::~Application() {
@@ -98,11 +102,17 @@ void Application::HandleEvent(const SDL_Event& e) {
   auto send = [this](PointerEvent::Kind kind, Vec2 windowPoint, int id) {
     if (onPointer) onPointer(PointerEvent{kind, {windowPoint.x, float(Screen::height) - windowPoint.y}, id});
   };
+  // Focus, background, quit and the back key are told in the frame, at its input stage.
+  AppEvents& events = engine_->service<AppEvents>();
   switch (e.type) {
-    case SDL_QUIT: quitRequested_ = true; break;
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+    case SDL_QUIT: events.Post(AppEvents::Kind::QuitRequested); break;
+    case SDL_APP_WILLENTERBACKGROUND: events.Post(AppEvents::Kind::WentToBackground); break;
+    case SDL_APP_DIDENTERFOREGROUND: events.Post(AppEvents::Kind::CameToForeground); break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(e.window.event); break;
+    case SDL_KEYDOWN:
+      // A held key repeats; the back key means one step back however long it is held.
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+        events.Post(AppEvents::Kind::BackKey);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -125,6 +135,20 @@ void Application::HandleEvent(const SDL_Event& e) {
       send(kind, at, TouchPointer(e.tfinger.fingerId, e.type == SDL_FINGERUP));
       break;
     }
+    default: break;
+  }
+}
+
+void Application::HandleWindowEvent(std::uint8_t event) {
+  AppEvents& events = engine_->service<AppEvents>();
+  switch (event) {
+    case SDL_WINDOWEVENT_CLOSE: events.Post(AppEvents::Kind::QuitRequested); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: events.Post(AppEvents::Kind::FocusGained); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: events.Post(AppEvents::Kind::FocusLost); break;
+    // On a desktop, a minimised window is the game put away as a phone's home button does.
+    case SDL_WINDOWEVENT_MINIMIZED: events.Post(AppEvents::Kind::WentToBackground); break;
+    case SDL_WINDOWEVENT_RESTORED: events.Post(AppEvents::Kind::CameToForeground); break;
     default: break;
   }
 }

@@ -43,7 +43,8 @@ class Application {
   // 0, or 1 when the window could not be opened or the screenshot not written.
   int Run();
   // Handles the pending window and input events, then runs one engine frame of `deltaSeconds`
-  // (the fixed step when one is forced). False once a quit was asked for.
+  // (the fixed step when one is forced), which tells the AppEvents listeners what the window
+  // reported. False once a quit was asked for, by the window or posted to AppEvents.
   bool Step(float deltaSeconds);
   // Shows the frame just drawn.
   void Present();
@@ -58,6 +59,7 @@ class Application {
 
  private:
   void HandleEvent(const SDL_Event& event);
+  void HandleWindowEvent(std::uint8_t event);
   void UpdateScreenSize();
   int TouchPointer(std::int64_t finger, bool release);
   void Fail(const std::string& line);
