@@ -20,6 +20,7 @@
 #include "platform/scene/time.h"
 #include "platform/sdk/ads/ad_sdk_service.h"
 #include "platform/testing/scripted_ad_sdk.h"
+#include "platform/ui/app_events.h"
 #include "platform/ui/input_service.h"
 #include "ui/login_scene.h"
 
@@ -110,4 +111,19 @@ bool GameHarness::Click(const std::string& path) {
   if (!target || !engine.service<InputService>().TapObject(target)) return false;
   Frames(2);
   return true;
+}
+
+void GameHarness::PressBack() {
+  engine.service<AppEvents>().Post(AppEvents::Kind::BackKey);
+  Frames(1);
+}
+
+void GameHarness::SetFocus(bool focused) {
+  engine.service<AppEvents>().Post(focused ? AppEvents::Kind::FocusGained : AppEvents::Kind::FocusLost);
+  Frames(1);
+}
+
+void GameHarness::SetInBackground(bool away) {
+  engine.service<AppEvents>().Post(away ? AppEvents::Kind::WentToBackground : AppEvents::Kind::CameToForeground);
+  Frames(1);
 }

@@ -40,6 +40,12 @@ class GameHarness {
   // False when there is no such object or it cannot be tapped.
   bool Click(const std::string& path);
   SceneObject* Find(const std::string& path) const;
+  // The back key (Escape, a phone's back button), the window's focus and the game going to the
+  // background or coming back, posted to the engine's AppEvents (the queue the window feeds),
+  // then the frame that tells them.
+  void PressBack();
+  void SetFocus(bool focused);
+  void SetInBackground(bool away);
   // Draws one more frame and writes it to a PNG file; only for a drawn harness.
   bool Screenshot(const std::string& file);
 
