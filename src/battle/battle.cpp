@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/battle_data.h"
+#include "battle/battle_hud.h"
 #include "battle/battle_utils.h"
 #include "battle/effect_controller.h"
 #include "battle/level_controller.h"
@@ -77,7 +78,8 @@ void Battle::init() {
   effectController_ =
       std::make_unique<EffectController>(&BattleUtils::RequireChild(*root, "maproot/eff", kRootTemplate));
   effectController = effectController_.get();
-  // SEAM(BattlePanel): battlePanel = the component of GGUI::AddPanel(UIName::BattlePanel).
+  SceneObject* hud = GGUI::AddPanel(UIName::BattlePanel);
+  battlePanel = hud ? hud->GetComponent<BattleHud>() : nullptr;
 
   GTimer::instance.addUpdate(GTimer::tickAction::Bind(this, &Battle::Update));
   // The first handler of the exit, so it runs after every panel's own (newest runs first).

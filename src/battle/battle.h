@@ -6,7 +6,7 @@
 #include "core/g_timer.h"
 #include "platform/scene/ref.h"
 
-class BattlePanel;
+class BattleHud;
 class EffectController;
 class LevelController;
 class LevelGenerate;
@@ -28,7 +28,8 @@ class Battle {
   static inline TargetController* targetController = nullptr;
   static inline StarFlyController* starFlyController = nullptr;
   static inline EffectController* effectController = nullptr;
-  static inline Ref<BattlePanel> battlePanel;
+  // The panel over the board, from the battle's start to its exit.
+  static inline Ref<BattleHud> battlePanel;
   static inline EEvent* eevent = nullptr;
   static inline GTimer* gTimer = nullptr;
   // The battle root; not emptied at exit, it reads empty once the root is destroyed.

@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "battle/battle.h"
 #include "battle/battle_data.h"
+#include "battle/battle_hud.h"
 #include "battle/cleared_set.h"
 #include "battle/effect_controller.h"
 #include "battle/map_controller.h"
@@ -13,6 +14,8 @@
 #include "platform/scene/scene_object.h"
 
 namespace {
+// Every cleared set scores the same, specials included.
+constexpr int kScorePerSet = 100;
 // Seconds after the specials have met before the last one goes off.
 constexpr float kExplodeAfterMeeting = 0.1f;
 // The blast animations ("blast_<n>") of the two specials.
@@ -52,7 +55,7 @@ void LevelController::checkCanRemove() {
   }
   if (static_cast<int>(chooseTiles.size()) != BattleData::TileClearCount) return;
 
-  // SEAM(BattlePanel): Battle::battlePanel->addScore(100); a fixed 100 points per set.
+  if (Battle::battlePanel) Battle::battlePanel->addScore(kScorePerSet);
   AudioManager::PlayOnce("tileRemove");
   const int number = chooseTiles.front()->tileNumber;
   BattleData::tileNumber = number;

@@ -6,6 +6,7 @@
 
 #include "battle/battle.h"
 #include "battle/battle_data.h"
+#include "battle/battle_hud.h"
 #include "battle/battle_utils.h"
 #include "core/gg_log.h"
 #include "data/cfbt_level_difficulty.h"
@@ -134,8 +135,8 @@ Vec3 TargetController::tryGetTarPos() const {
     auto it = targets->find(key);
     if (it != targets->end() && it->second.trans) return it->second.trans->transform.position();
   }
-  // SEAM(BattlePanel): the world position of Battle::battlePanel->starPos, the score bar's star.
-  // Until the score bar is on screen the stars with no target row to go to fly to the bar itself.
+  if (Battle::battlePanel && Battle::battlePanel->starPos) return Battle::battlePanel->starPos->transform.position();
+  // No panel over the board (a test's bare battle): the target bar itself.
   return trans ? trans->transform.position() : Vec3{};
 }
 

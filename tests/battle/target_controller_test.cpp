@@ -9,6 +9,7 @@
 
 #include "battle/battle.h"
 #include "battle/battle_data.h"
+#include "battle/battle_hud.h"
 #include "battle/battle_utils.h"
 #include "battle/level_controller.h"
 #include "battle/map_controller.h"
@@ -207,7 +208,9 @@ TEST_F(TargetControllerTest, ASetOfNoTargetFliesAwayAndCountsNothing) {
   StartWithTargets("1,9");
   const int other = Picture(1) % 4 + 1;
   ClearSet(other, 0);
-  EXPECT_EQ(Battle::targetController->tryGetTarPos(), Battle::targetController->GetContainer()->transform.position());
+  ASSERT_TRUE(Battle::battlePanel && Battle::battlePanel->starPos);
+  EXPECT_EQ(Battle::targetController->tryGetTarPos(), Battle::battlePanel->starPos->transform.position())
+      << "to the score bar's star";
   Seconds(kToLanding);
   EXPECT_EQ(Left(Picture(1)), 9);
 }

@@ -254,7 +254,7 @@ TEST_F(Widgets, TemplatesCanSetEveryField) {
   };
   const Case cases[] = {
       {"Image",
-       {"color", "raycastTarget", "sprite", "preserveAspect", "type", "fillMethod", "fillAmount", "fillOrigin",
+       {"color", "raycastTarget", "sprite", "preserveAspect", "imageType", "fillMethod", "fillAmount", "fillOrigin",
         "fillClockwise"}},
       {"RawImage", {"color", "raycastTarget", "texture", "uvRect"}},
       {"Text",

@@ -41,11 +41,15 @@ class Player {
   }
 
  private:
+  // The tiles a player sees: standing, within the board's window, not chosen yet.
   std::map<int, std::vector<TileController*>> StandingTilesByPicture() const {
     std::map<int, std::vector<TileController*>> byPicture;
+    const SceneObject* window = Battle::rootTrans->Find("maproot/mapbg");
     for (const auto& cell : Battle::mapController->tileContainers) {
       TileController* tile = cell->tile;
       if (!tile || !tile->trans || !tile->trans->activeInHierarchy() || tile->isTag) continue;
+      Vec3 at = tile->imgTrans->transform.position();
+      if (!window->transform.ContainsWorldPoint({at.x, at.y})) continue;
       if (tile->physicController->isFalling() || untappable_.count(tile)) continue;
       byPicture[tile->tileNumber].push_back(tile);
     }

@@ -9,7 +9,7 @@ class Sprite;
 // A filled image shows only part of the sprite (progress bars, timers, cooldown rings).
 class Image : public Graphic {
  public:
-  // The integers templates store.
+  // The integers templates store ("imageType": the component's own "type" names the component).
   enum class Type { Simple = 0, Filled = 3 };
   enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
   // Where a fill starts: horizontal 0 left, 1 right; vertical 0 bottom, 1 top; radial 0 bottom,
