@@ -184,6 +184,16 @@ TEST_F(CanvasAds, PanelTakesEveryTapMeantForTheGameBeneath) {
   EXPECT_EQ(plays, 1);
 }
 
+// A scene may lay a backdrop canvas under the game's: the advertisement goes over the game.
+TEST_F(CanvasAds, TheAdvertisementGoesOnTheTopmostCanvas) {
+  SceneObject* backdrop = stage->canvas;
+  SceneObject* game = MakeCanvas();
+  stage->Show(true);
+  stage->Step(1);
+  EXPECT_NE(game->Find("AdPanel"), nullptr);
+  EXPECT_EQ(backdrop->Find("AdPanel"), nullptr);
+}
+
 TEST_F(CanvasAds, WithNoActiveCanvasTheShowFailsAndTheAdvertisementStaysReady) {
   stage->canvas->SetActive(false);
   stage->Show(true);

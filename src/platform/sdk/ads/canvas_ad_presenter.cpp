@@ -14,9 +14,10 @@ CanvasAdPresenter::~CanvasAdPresenter() {
 }
 
 SceneObject* CanvasAdPresenter::FindCanvas() const {
+  SceneObject* topmost = nullptr;
   for (SceneObject* root : engine_.rootObjects())
-    if (root->activeInHierarchy() && root->GetComponent<Canvas>()) return root;
-  return nullptr;
+    if (root->activeInHierarchy() && root->GetComponent<Canvas>()) topmost = root;
+  return topmost;
 }
 
 bool CanvasAdPresenter::Open(const Showing& showing, std::function<void(bool watchedToEnd)> onClosed,

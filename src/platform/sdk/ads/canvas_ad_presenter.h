@@ -9,7 +9,7 @@ class Engine;
 class SceneObject;
 
 // Shows the local network's advertisements on the game's canvas: the full-screen panel as the
-// canvas's last child, and the banner bar along its bottom. The widgets exist and take taps
+// topmost canvas's last child, and the banner bar along its bottom. The widgets exist and take taps
 // without a window too, so tests and the automatic player press them through the input system
 // ("AdPanel/Close", "AdPanel/Advertisement"). It must not outlive `engine`.
 class CanvasAdPresenter : public AdPresenter {
@@ -30,7 +30,8 @@ class CanvasAdPresenter : public AdPresenter {
   SceneObject* banner() const { return banner_.get(); }
 
  private:
-  // The first active top-level object with a canvas.
+  // The last active top-level object with a canvas: it draws above the others (a scene may put
+  // a backdrop canvas first).
   SceneObject* FindCanvas() const;
 
   Engine& engine_;
