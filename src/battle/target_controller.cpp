@@ -128,8 +128,8 @@ void TargetController::winWhenResumed() {
   if (targets && targets->empty() && Battle::Instance) Battle::Instance->levelEnd(true);
 }
 
-Vec3 TargetController::tryGetTarPos() const {
-  const int key = keyFor(BattleData::tileNumber);
+Vec3 TargetController::tryGetTarPos(int tileNumber) const {
+  const int key = keyFor(tileNumber);
   if (targets && key != -1) {
     auto it = targets->find(key);
     if (it != targets->end() && it->second.trans) return it->second.trans->transform.position();

@@ -29,8 +29,9 @@ class TargetController {
   // Counts `tileCount` cleared tiles of number `cTileNum` (-1: nothing to count); the last
   // target reached wins the level.
   void checkTarget(int cTileNum, int tileCount);
-  // Where a star that sets off now flies: the row of the pending set's target, or the score bar.
-  Vec3 tryGetTarPos() const;
+  // Where a star that counts for tile number `tileNumber` flies: the row of the target it counts
+  // for, or the score bar when that target is reached or there is none (-1: nothing to count).
+  Vec3 tryGetTarPos(int tileNumber) const;
   static void clearTitlenumDic();
   // The target area, which the first level's tutorial highlights.
   SceneObject* GetContainer() const { return trans.get(); }

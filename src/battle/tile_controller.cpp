@@ -111,9 +111,11 @@ void TileController::unTag() {
 void TileController::remove(int cTileNum, std::shared_ptr<ClearedSet> set) {
   if (!trans || !trans->activeSelf()) return;
   trans->SetActive(false);
+  // The star flies to the row of the target it counts for: its own set's, not the newest set's.
+  const int countsFor = cTileNum != -1 ? cTileNum : set ? set->tileNumber : BattleData::tileNumber;
   // The tile stays in its cell, hidden, until its star sets off.
   Battle::starFlyController->createOneStar(trans->transform.position(), trans->transform.size() * kStarOverTile,
-                                           GTimer::tickAction::Bind(this, &TileController::onStarTakeOff),
+                                           countsFor, GTimer::tickAction::Bind(this, &TileController::onStarTakeOff),
                                            [this, cTileNum, set = std::move(set)] { onStarLanded(cTileNum, set); });
 }
 

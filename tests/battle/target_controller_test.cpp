@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -52,6 +53,18 @@ class TargetControllerTest : public BattleScene {
     }
   }
   static constexpr float kToLanding = 0.7f + 2 * kFrame;
+
+  // Follows `stars` until every star of the battle has landed: where each was last seen in the air.
+  std::vector<Vec3> LandingPlaces(const std::vector<Ref<SceneObject>>& stars) {
+    std::vector<Vec3> last(stars.size());
+    EXPECT_TRUE(StepUntil([&] {
+      for (std::size_t i = 0; i < stars.size(); ++i)
+        if (stars[i]->activeSelf()) last[i] = stars[i]->transform.position();
+      return Battle::starFlyController->activeStarsList.empty();
+    }));
+    return last;
+  }
+  static Vec3 RowOf(int number) { return TargetController::targets->at(number).trans->transform.position(); }
 };
 
 TEST_F(TargetControllerTest, EachTargetGetsARowWithAPictureOfItsOwn) {
@@ -181,16 +194,9 @@ TEST_F(TargetControllerTest, AStarFlyingToARowReachedMeanwhileLandsWhereTheRowWa
   Seconds(0.3f);
   ClearSet(p1, 3);
   Seconds(0.25f);  // the second set is in the air, the first one about to land
-  std::vector<Vec3> last(Battle::starFlyController->activeStarsList.size());
   std::vector<Ref<SceneObject>> second(Battle::starFlyController->activeStarsList.end() - 3,
                                        Battle::starFlyController->activeStarsList.end());
-  bool landed = false;
-  ASSERT_TRUE(StepUntil([&] {
-    for (std::size_t i = 0; i < second.size(); ++i)
-      if (second[i]->activeSelf()) last[i] = second[i]->transform.position();
-    landed = Battle::starFlyController->activeStarsList.empty();
-    return landed;
-  }));
+  const std::vector<Vec3> last = LandingPlaces(second);
   EXPECT_EQ(Left(p1), 0);
   EXPECT_EQ(TargetController::targets->count(p1), 0u);
   for (std::size_t i = 0; i < second.size(); ++i) {
@@ -201,13 +207,38 @@ TEST_F(TargetControllerTest, AStarFlyingToARowReachedMeanwhileLandsWhereTheRowWa
   EXPECT_FALSE(Battle::Instance->isPause);
 }
 
+// Each set's stars fly to its own row, though a set of another picture was cleared before they
+// took off.
+TEST_F(TargetControllerTest, EachSetsStarsFlyToItsOwnRow) {
+  StartWithTargets("1,9|2,9");
+  const int p1 = Picture(1), p2 = Picture(2);
+  const Vec3 row1 = RowOf(p1), row2 = RowOf(p2);
+  ASSERT_GT(std::abs(row1.x - row2.x), 50);
+  ClearSet(p1, 0);
+  Seconds(0.1f);  // the first set's stars are still growing
+  ClearSet(p2, 3);
+  const auto& active = Battle::starFlyController->activeStarsList;
+  ASSERT_EQ(active.size(), 6u);
+  const std::vector<Ref<SceneObject>> stars(active.begin(), active.end());
+  const std::vector<Vec3> landed = LandingPlaces(stars);
+  for (std::size_t i = 0; i < stars.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Vec3 row = i < 3 ? row1 : row2;
+    EXPECT_NEAR(landed[i].x, row.x, 2);
+    EXPECT_NEAR(landed[i].y, row.y, 2);
+  }
+  EXPECT_EQ(Left(p1), 6);
+  EXPECT_EQ(Left(p2), 6);
+}
+
 // A set that is no target, with no any-tile target open, flies to the score bar and counts
 // nothing.
 TEST_F(TargetControllerTest, ASetOfNoTargetFliesAwayAndCountsNothing) {
   StartWithTargets("1,9");
   const int other = Picture(1) % 4 + 1;
   ClearSet(other, 0);
-  EXPECT_EQ(Battle::targetController->tryGetTarPos(), Battle::targetController->GetContainer()->transform.position());
+  EXPECT_EQ(Battle::targetController->tryGetTarPos(other),
+            Battle::targetController->GetContainer()->transform.position());
   Seconds(kToLanding);
   EXPECT_EQ(Left(Picture(1)), 9);
 }
