@@ -82,7 +82,8 @@ void TileController::settleTileAbove() {
 TileController::~TileController() = default;
 
 void TileController::click(const std::string&) {
-  if (isTag) return;
+  // A battle paused for a panel or ended takes no choices, nor does a board being swept.
+  if (isTag || !Battle::Instance || Battle::Instance->isPause || Battle::mapController->isClearing()) return;
   tag();
   Battle::levelController->addChooseTile(this);
 }
