@@ -23,8 +23,11 @@ class TargetController {
   // rows of the targets still open, with their remaining counts, and the maps stay as they are.
   TargetController(bool isNew, SceneObject* tegetTf, SceneObject* ct);
 
-  Ref<SceneObject> trans;      // the target area
-  Ref<SceneObject> container;  // the rows, with the hidden row template "cell"
+  Ref<SceneObject> trans;  // the target area
+  // The rows, each a copy of the container's own hidden child "cell": its child "img" (an Image)
+  // shows the target's picture and "num" (a Text) the count; its other children are the look of
+  // this container's rows. A container without such a cell shows no rows, with one error line.
+  Ref<SceneObject> container;
 
   // Counts `tileCount` cleared tiles of number `cTileNum` (-1: nothing to count); the last
   // target reached wins the level.
@@ -40,6 +43,10 @@ class TargetController {
   // While an any-tile target is open every clear counts for it and for nothing else.
   static int keyFor(int tileNumber);
   static int pickNumber(int key);
+  // The container's "cell" when it has what a row needs; else null, after one error line.
+  static SceneObject* findRowModel(SceneObject& ct);
   void addRow(TargetData& data);
   void winWhenResumed();
+
+  Ref<SceneObject> rowModel_;
 };

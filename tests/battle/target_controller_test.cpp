@@ -1,5 +1,6 @@
 #include "battle/target_controller.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +11,6 @@
 
 #include "battle/battle.h"
 #include "battle/battle_data.h"
-#include "battle/battle_utils.h"
 #include "battle/level_controller.h"
 #include "battle/map_controller.h"
 #include "battle/star_fly_controller.h"
@@ -65,6 +65,18 @@ class TargetControllerTest : public BattleScene {
     return last;
   }
   static Vec3 RowOf(int number) { return TargetController::targets->at(number).trans->transform.position(); }
+  // A row "cell" under `rows` with these children: "img" and "frame" get an Image, "num" a Text,
+  // and "name:Text" a Text only.
+  SceneObject* MakeCell(SceneObject* rows, const std::vector<std::string>& children) {
+    SceneObject* cell = engine.CreateObject("cell", rows);
+    for (const std::string& child : children) {
+      const std::size_t colon = child.find(':');
+      SceneObject* part = engine.CreateObject(child.substr(0, colon), cell);
+      if (child == "num" || colon != std::string::npos) part->AddComponent<Text>();
+      else part->AddComponent<Image>();
+    }
+    return cell;
+  }
 };
 
 TEST_F(TargetControllerTest, EachTargetGetsARowWithAPictureOfItsOwn) {
@@ -89,6 +101,7 @@ TEST_F(TargetControllerTest, EachTargetGetsARowWithAPictureOfItsOwn) {
     for (int i = 0; i < 3; ++i) {
       const SceneObject& row = *rows.child(i + 1);
       EXPECT_TRUE(row.activeSelf());
+      EXPECT_NE(row.Find("back"), nullptr);  // the look of the target bar's own row
       EXPECT_EQ(row.Find("num")->GetComponent<Text>()->text, expected[i].count);
       EXPECT_EQ(row.Find("img")->GetComponent<Image>()->sprite->name(), expected[i].sprite);
       EXPECT_EQ(TargetController::targets->at(expected[i].number).trans, &row);
@@ -278,17 +291,63 @@ TEST_F(TargetControllerTest, AnEndPanelShowsOnlyTheTargetsStillOpen) {
   ASSERT_EQ(Left(p1), 0);
   SceneObject* area = engine.CreateObject("area", canvas);
   SceneObject* rows = engine.CreateObject("rows", area);
-  BattleUtils::GetSceneObject("TargetCell", rows, "cell");
+  // The panel's own row, with a look of its own: a frame behind, and a smaller picture.
+  SceneObject* cell = MakeCell(rows, {"frame", "img", "num"});
+  cell->Find("frame")->GetComponent<Image>()->color = Color(0.2f, 0.6f, 0.3f, 1);
+  cell->Find("img")->transform.sizeDelta = {40, 40};
   const auto open = *TargetController::targets;
 
   TargetController shown(false, area, rows);
   ASSERT_EQ(rows->childCount(), 2);
+  EXPECT_FALSE(cell->activeSelf());
   const SceneObject& row = *rows->child(1);
+  EXPECT_TRUE(row.activeSelf());
   EXPECT_EQ(row.Find("num")->GetComponent<Text>()->text, "9");
   EXPECT_EQ(row.Find("img")->GetComponent<Image>()->sprite->name(),
             "Tiles/" + std::to_string(BattleData::TileType) + "/" + std::to_string(p2));
+  ASSERT_NE(row.Find("frame"), nullptr);
+  EXPECT_EQ(row.Find("frame")->GetComponent<Image>()->color, Color(0.2f, 0.6f, 0.3f, 1));
+  EXPECT_EQ(row.Find("img")->transform.sizeDelta, Vec2(40, 40));
+  EXPECT_EQ(row.Find("back"), nullptr);  // nothing of the battle's own rows
   EXPECT_EQ(TargetController::targets->size(), open.size());
   EXPECT_EQ(TargetController::targets->at(p2).trans, open.at(p2).trans);
+}
+
+// A container whose row cannot show a target gets one error line naming the container and what
+// its row lacks, and no rows; the targets themselves are left as they are.
+TEST_F(TargetControllerTest, AContainerWithoutAUsableRowShowsNoRows) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> children;  // of the container's "cell"; none: no cell at all
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no cell", {}, "Canvas/area/rows: no row \"cell\""},
+      {"no img", {"back", "num"}, "Canvas/area/rows: \"cell\" has no \"img\" with an Image:"},
+      {"no num", {"img"}, "Canvas/area/rows: \"cell\" has no \"num\" with a Text:"},
+      {"neither", {"back"}, "Canvas/area/rows: \"cell\" has no \"img\" with an Image, no \"num\" with a Text:"},
+      {"an img that is no Image", {"num", "img:Text"}, "Canvas/area/rows: \"cell\" has no \"img\" with an Image:"},
+  };
+  StartWithTargets("1,3|2,9");
+  const auto open = *TargetController::targets;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* area = engine.CreateObject("area", canvas);
+    SceneObject* rows = engine.CreateObject("rows", area);
+    if (!c.children.empty()) MakeCell(rows, c.children);
+    const int before = rows->childCount();
+    log->lines.clear();
+
+    TargetController shown(false, area, rows);
+    EXPECT_EQ(rows->childCount(), before);
+    std::vector<std::string> errors;
+    for (const auto& line : log->lines)
+      if (line.level == LogLevel::Error) errors.push_back(line.text);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], testing::HasSubstr(c.error));
+    EXPECT_EQ(TargetController::targets->size(), open.size());
+    area->Destroy();
+  }
 }
 
 }  // namespace
