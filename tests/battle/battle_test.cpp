@@ -16,6 +16,7 @@
 #include "data/user_data_helper.h"
 #include "data/user_data_manager.h"
 #include "platform/scene/scene_object.h"
+#include "support/game_harness.h"
 
 namespace {
 int CountChildren(const SceneObject& parent, const std::string& name) {
@@ -203,4 +204,20 @@ TEST_F(BattleScene, AStoredDifficultyWithoutARecordPlaysTheNearestAndKeepsIt) {
                               std::to_string(c.used) + ", the nearest, from now on"));
     Battle::eevent->Execute(EEventName::BT_EXIT, true);
   }
+}
+
+// The whole way from the start button: a stored difficulty the table lacks still starts a level.
+TEST(BattleStart, TheStartButtonPlaysANearDifficultyForOneWithoutARecord) {
+  GameHarness game;
+  game.store.SetString(UserData::KEY, R"({"gold":40,"itemClear":1,"itemTimeSlow":0,"musicOn":false,"audioOn":false,)"
+                                      R"("daysSign":2,"daysNewTime":61,"levelNow":4,"levelDifficulty":4000})");
+  game.Start();
+  game.globals.SetLogEnabled(false);  // as the game runs after start-up
+  ASSERT_TRUE(game.Click("Canvas/LoginPanel/Card/Start"));
+  game.globals.SetLogEnabled(true);
+  ASSERT_NE(Battle::Instance, nullptr);
+  EXPECT_EQ(BattleData::Level, 4);
+  EXPECT_EQ(BattleData::Difficulty, 40);
+  EXPECT_EQ(UserData::FromJson(game.store.GetString(UserData::KEY)).levelDifficulty, 40);
+  EXPECT_TRUE(game.log->Contains("player record: levelDifficulty 4000 has no record"));
 }
