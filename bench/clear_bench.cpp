@@ -37,7 +37,7 @@ void BM_FrameWithStarsInTheAir(benchmark::State& state) {
     bench.Rewind();
     for (int i = 0; i < kStars; ++i) {
       const TileContainer& cell = *board.tileContainers[i * 2];
-      Battle::starFlyController->createOneStar(cell.trans->transform.position(), board.CELL_SIZE * 1.3f, {}, {});
+      Battle::starFlyController->createOneStar(cell.trans->transform.position(), board.CELL_SIZE * 1.3f, -1, {}, {});
     }
     bench.Frames(kGrowFrames + 1);
   };

@@ -1,6 +1,9 @@
 #include "battle/battle.h"
 
+#include <optional>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "battle/battle_data.h"
 #include "battle/battle_hud.h"
@@ -19,12 +22,37 @@
 #include "data/user_data_helper.h"
 #include "platform/base/random.h"
 #include "platform/scene/engine.h"
+#include "platform/system/log.h"
 
 namespace {
 const char* const kRootTemplate = "Prefabs/Battle/BattleRoot";
 constexpr int kPictureSets = 5;
 // How long the finished board stays in view before the start panel comes back.
 constexpr float kResultShowSeconds = 1.5f;
+
+// Start-up switches the engine log off; a line about the player's own record must reach the log
+// all the same, as the application's start-up failures do.
+void LogErrorEvenWhenOff(const std::string& line) {
+  const bool wasOn = ::Log::enabled;
+  ::Log::enabled = true;
+  GGLog::LogError(line);
+  ::Log::enabled = wasOn;
+}
+
+// A stored difficulty that the table has no record for (a record written by another version of
+// the tables, or one without the key) would stop every start. The player plays the record nearest
+// by id instead, and keeps it, so that the record is right from now on.
+void KeepToATableDifficulty(UserData& record) {
+  if (DataCfg::instance.cfbt_levelDifficultyDic.contains(record.levelDifficulty)) return;
+  const std::optional<int> nearest = DataCfg::instance.NearestDifficulty(record.levelDifficulty);
+  if (!nearest) return;  // no table at all: the start says so
+  LogErrorEvenWhenOff(fmt::format(
+      "player record: levelDifficulty {} has no record in Json/cfbt_levelDifficulty: playing difficulty {}, "
+      "the nearest, from now on",
+      record.levelDifficulty, *nearest));
+  record.levelDifficulty = *nearest;
+  UserDataHelper::Save();
+}
 }  // namespace
 
 Battle::~Battle() = default;
@@ -114,7 +142,10 @@ void Battle::reStart() {
 }
 
 void Battle::StartNext() {
-  if (const UserData* data = UserDataHelper::data()) Start(data->levelNow, data->levelDifficulty);
+  UserData* data = UserDataHelper::data();
+  if (!data) return;
+  KeepToATableDifficulty(*data);
+  Start(data->levelNow, data->levelDifficulty);
 }
 
 void Battle::exit(const std::any&) {

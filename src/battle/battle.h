@@ -43,7 +43,8 @@ class Battle {
   // Starts a battle of `level` played at the difficulty record `difficulty`. A difficulty with
   // no record, or no canvas found yet, starts nothing and logs why.
   static void Start(int level, int difficulty);
-  // Starts the level of the player record, at the record's difficulty.
+  // Starts the level of the player record, at the record's difficulty. A stored difficulty with
+  // no record is replaced in the record by the nearest one, with an error line, and saved.
   static void StartNext();
   void pause(bool ispause) { isPause = ispause; }
   // Ends the level as won or lost; dropped while the battle is paused or already ended.

@@ -24,6 +24,12 @@ void BattleUtils::SetTileSprite(Image& img, const std::string& tileName) {
   if (!img.sprite) GGLog::LogError("no tile picture " + path);
 }
 
+std::string BattleUtils::PathOf(const SceneObject& object) {
+  std::string path = object.name;
+  for (const SceneObject* up = object.parent(); up; up = up->parent()) path = up->name + "/" + path;
+  return path;
+}
+
 SceneObject& BattleUtils::RequireChild(const SceneObject& root, std::string_view path, std::string_view templatePath) {
   if (SceneObject* found = root.Find(path)) return *found;
   throw MissingTemplate(std::string(templatePath) + ".json: no object \"" + std::string(path) + "\" below \"" +

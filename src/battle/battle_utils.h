@@ -22,6 +22,9 @@ class BattleUtils {
   // shared ("Tiles/101"), ordinary pictures come from the battle's picture set ("Tiles/3/7").
   static void SetTileSprite(Image& img, const std::string& tileName);
 
+  // Where `object` is in the scene, for error lines: "Canvas/BattleRoot/target/Container".
+  static std::string PathOf(const SceneObject& object);
+
   // What the game's code needs of a battle template's clone. A template without it is broken:
   // MissingTemplate names the template file and what is missing there.
   static SceneObject& RequireChild(const SceneObject& root, std::string_view path, std::string_view templatePath);

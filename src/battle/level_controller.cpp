@@ -79,9 +79,32 @@ void LevelController::SpecialFlyAndRemove(const std::vector<TileController*>& ti
     TileController* tile = tiles[i];
     if (!tile->trans) continue;
     tile->trans->SetParent(end->trans->parent(), true);
-    Tween::LocalMove(tile->trans.get(), {0, 0, 0}, glide).OnComplete([tile, set] { tile->remove(-1, set); });
+    gliding_.push_back(tile);
+    Tween::LocalMove(tile->trans.get(), {0, 0, 0}, glide).OnComplete([this, tile, set] {
+      std::erase(gliding_, tile);
+      tile->remove(-1, set);
+    });
   }
-  Battle::gTimer->addDelay([this, end] { HandleExplode(end); }, glide + kExplodeAfterMeeting);
+  GTimer::tickAction blast = [this, end] { explodeWhenDue(end); };
+  blasts_.push_back({end, blast});
+  Battle::gTimer->addDelay(blast, glide + kExplodeAfterMeeting);
+}
+
+void LevelController::explodeWhenDue(TileController* tile) {
+  std::erase_if(blasts_, [tile](const PendingBlast& b) { return b.tile == tile; });
+  HandleExplode(tile);
+}
+
+void LevelController::finishSpecialsNow() {
+  for (TileController* tile : std::vector<TileController*>(gliding_))
+    if (tile->trans) Tween::Kill(tile->trans.get(), true);
+  gliding_.clear();
+  const std::vector<PendingBlast> due = std::move(blasts_);
+  blasts_.clear();
+  for (const PendingBlast& b : due) {
+    Battle::gTimer->removeDelay(b.call);
+    HandleExplode(b.tile);
+  }
 }
 
 void LevelController::HandleExplode(TileController* tile) {

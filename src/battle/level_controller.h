@@ -2,6 +2,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/g_timer.h"
+
 struct ClearedSet;
 class TileController;
 
@@ -20,6 +22,9 @@ class LevelController {
   void addChooseTile(TileController* tile);
   // Forgets the choices without unchoosing them: the board is being swept.
   void clearChooseTiles() { chooseTiles.clear(); }
+  // The board is being swept: what the player has set going finishes now rather than on the board
+  // that follows. Gliding specials meet and the blasts still to come go off at once.
+  void finishSpecialsNow();
   // The picture of the newest cleared set whose stars have not been counted yet; -1 when none.
   int pendingSetNumber() const;
 
@@ -31,10 +36,18 @@ class LevelController {
  private:
   void checkCanRemove();
   void SpecialFlyAndRemove(const std::vector<TileController*>& tiles, const std::shared_ptr<ClearedSet>& set);
+  void explodeWhenDue(TileController* tile);
   void HandleExplode(TileController* tile);
   void AreaExplode(int tileNumber);
   void CrossExplode(int tileNumber);
   void hit(const std::vector<int>& cells);
 
   std::weak_ptr<ClearedSet> lastSet_;
+  // Specials on their way to the last one chosen, and the last ones waiting to go off.
+  std::vector<TileController*> gliding_;
+  struct PendingBlast {
+    TileController* tile;
+    GTimer::tickAction call;
+  };
+  std::vector<PendingBlast> blasts_;
 };

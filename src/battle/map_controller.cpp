@@ -8,10 +8,10 @@
 #include "battle/effect_controller.h"
 #include "battle/level_controller.h"
 #include "battle/level_generate.h"
-#include "battle/star_fly_controller.h"
 #include "battle/tile_attachment.h"
 #include "battle/tile_container.h"
 #include "battle/tile_controller.h"
+#include "battle/tile_physics_controller.h"
 #include "core/gg_log.h"
 #include "core/ggui.h"
 #include "platform/animation/tween.h"
@@ -170,11 +170,17 @@ void MapController::checkFall(int num) {
   }
 }
 
+// Whatever is under way when the sweep starts is settled first, so that nothing of this board is
+// left to act on the next one: the choices are dropped, the specials' glides and blasts finish at
+// once, and the tiles whose stars have set out, or are about to, leave the board now. Every star
+// made goes on and counts where it lands, as the player has earned it.
 bool MapController::clearAllTiles() {
   if (clearing_) return false;
   clearing_ = true;
   speedAfterClear_ = moveSpeed;
   moveSpeed = 0;
+  Battle::levelController->clearChooseTiles();
+  Battle::levelController->finishSpecialsNow();
   // The remaining cells keep their places while the others go.
   grid->SetEnabled(false);
 
@@ -183,15 +189,19 @@ bool MapController::clearAllTiles() {
   int sweptCells = PER_ROW_COUNT * rows;
   for (int i = 0; i < static_cast<int>(tileContainers.size()); ++i) {
     TileContainer* cell = tileContainers[i].get();
-    if (cell->isEmpty() || !cell->tile->trans) {
+    TileController* tile = cell->tile;
+    if (!tile || !tile->trans || !tile->trans->activeSelf()) {
+      // A hidden tile's star goes on without it: its take-off finds the tile gone.
+      if (tile) tile->destroy();
       cell->trans->Destroy();
       continue;
     }
+    // A tile falling into its cell is stopped there, so that it slides off with its row.
+    tile->physicController->setStatic();
     // The rows slide off to the right one after another; those below the refresh line go at once.
     int row = i / PER_ROW_COUNT;
     float seconds = i < sweptCells ? static_cast<float>(row) * kSweepRowDelay + kSweepRowDelay : 0;
-    Vec3 from = cell->tile->trans->transform.position();
-    TileController* tile = cell->tile;
+    Vec3 from = tile->trans->transform.position();
     Tween::Move(tile->trans.get(), {from.x + static_cast<float>(Screen::width), from.y, 0}, seconds)
         .SetEase(Ease::Linear)
         .OnComplete([tile, cell] {
@@ -205,12 +215,15 @@ bool MapController::clearAllTiles() {
 }
 
 void MapController::finishClear() {
-  grid->SetEnabled(true);
-  for (auto& cell : tileContainers) sweptContainers_.push_back(std::move(cell));
+  // Whatever of the old board is still in the grid goes now: the new batch must be all of it.
+  for (auto& cell : tileContainers) {
+    if (cell->tile) cell->tile->destroy();
+    sweptContainers_.push_back(std::move(cell));
+  }
   tileContainers.clear();
+  for (int i = container->childCount() - 1; i >= 0; --i) container->child(i)->Destroy();
+  grid->SetEnabled(true);
   placeBoard();
-  Battle::levelController->clearChooseTiles();
-  Battle::starFlyController->ClearActiveStars();
   Battle::levelGenerate->createOneSceneTiles();
   Battle::effectController->clearAllEffect();
   clearing_ = false;

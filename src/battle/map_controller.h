@@ -61,7 +61,9 @@ class MapController {
   // changes) while a sweep is still running: a second sweep would only clear the fresh batch the
   // first one is about to deal, so whoever charges for the sweep must charge only when it is
   // accepted, or ask isClearing() first. The battle panel's clear item and the end-of-level
-  // panel's revive call this.
+  // panel's revive call this, at any moment: the choices are dropped, gliding specials meet and
+  // go off at once, stars already made land and count, and nothing else of the old board counts
+  // or outlives the sweep.
   bool clearAllTiles();
   bool isClearing() const { return clearing_; }
   // The distance between cell centres; the tutorial sizes its highlight frame by it.

@@ -40,7 +40,7 @@ SceneObject* StarFlyController::getOneStar() {
   return makeStar();
 }
 
-void StarFlyController::createOneStar(Vec3 pos, Vec2 size, GTimer::tickAction startFlyCall,
+void StarFlyController::createOneStar(Vec3 pos, Vec2 size, int tileNumber, GTimer::tickAction startFlyCall,
                                       GTimer::tickAction endCall) {
   SceneObject* star = getOneStar();
   star->SetActive(true);
@@ -52,18 +52,20 @@ void StarFlyController::createOneStar(Vec3 pos, Vec2 size, GTimer::tickAction st
   Tween::Scale(star, Vec3::one(), kGrowSeconds);
 
   Ref<SceneObject> ref = star;
-  GTimer::tickAction takeOffCall = [this, ref, startFlyCall, endCall] { takeOff(ref, startFlyCall, endCall); };
+  GTimer::tickAction takeOffCall = [this, ref, tileNumber, startFlyCall, endCall] {
+    takeOff(ref, tileNumber, startFlyCall, endCall);
+  };
   ObjectCustomDataExtend::SetCustomData(star, takeOffCall);
   Battle::gTimer->addDelay(takeOffCall, kGrowSeconds);
 }
 
-void StarFlyController::takeOff(const Ref<SceneObject>& star, const GTimer::tickAction& startFlyCall,
+void StarFlyController::takeOff(const Ref<SceneObject>& star, int tileNumber, const GTimer::tickAction& startFlyCall,
                                 const GTimer::tickAction& endCall) {
   if (!star) return;
   ObjectCustomDataExtend::SetCustomData(star.get(), std::any{});
   // From now on the star keeps to its own path on the screen, whatever the board does.
   star->SetParent(GGUI::canvas.get(), true);
-  const Vec3 destination = Battle::targetController->tryGetTarPos();
+  const Vec3 destination = Battle::targetController->tryGetTarPos(tileNumber);
   Tween::Move(star.get(), destination, kFlySeconds).OnComplete([this, star, endCall] { land(star, endCall); });
   startFlyCall();
 }

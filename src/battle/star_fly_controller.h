@@ -18,9 +18,10 @@ class StarFlyController {
   std::vector<Ref<SceneObject>> starsList;        // idle: taken from the front, returned to the back
   std::vector<Ref<SceneObject>> activeStarsList;  // growing or flying, oldest first
 
-  // A star at world position `pos` with UI size `size`; `startFlyCall` runs at take-off, 0.2 s
-  // later, and `endCall` at the landing, 0.5 s after that.
-  void createOneStar(Vec3 pos, Vec2 size, GTimer::tickAction startFlyCall, GTimer::tickAction endCall);
+  // A star at world position `pos` with UI size `size` that counts for tile number `tileNumber`
+  // and flies to that target's row; `startFlyCall` runs at take-off, 0.2 s later, and `endCall`
+  // at the landing, 0.5 s after that.
+  void createOneStar(Vec3 pos, Vec2 size, int tileNumber, GTimer::tickAction startFlyCall, GTimer::tickAction endCall);
   // Stops every growing or flying star at once; none of their calls ever runs.
   void ClearActiveStars();
 
@@ -28,7 +29,8 @@ class StarFlyController {
   SceneObject* getOneStar();
   SceneObject* makeStar();
   void backOneStar(SceneObject* star);
-  void takeOff(const Ref<SceneObject>& star, const GTimer::tickAction& startFlyCall, const GTimer::tickAction& endCall);
+  void takeOff(const Ref<SceneObject>& star, int tileNumber, const GTimer::tickAction& startFlyCall,
+               const GTimer::tickAction& endCall);
   void land(const Ref<SceneObject>& star, const GTimer::tickAction& endCall);
 
   // The board the idle stars wait under; empty once the battle root is gone.

@@ -17,7 +17,6 @@
 #include "platform/ui/text.h"
 
 namespace {
-const char* const kRowTemplate = "Prefabs/Battle/TargetCell";
 // The key of the any-tile target, which every cleared tile counts for.
 constexpr int kAnyTileKey = 0;
 
@@ -44,7 +43,8 @@ TargetController::TargetController(bool isNew, SceneObject* tegetTf, SceneObject
   }
   trans = tegetTf;
   container = ct;
-  BattleUtils::RequireChild(*ct, "cell", kRowTemplate).SetActive(false);
+  rowModel_ = findRowModel(*ct);
+  if (rowModel_) rowModel_->SetActive(false);
 
   for (const cfbt_levelDifficulty::Target& entry : LevelTargets()) {
     int number = pickNumber(entry.key);
@@ -87,13 +87,30 @@ int TargetController::pickNumber(int key) {
   return number;
 }
 
+SceneObject* TargetController::findRowModel(SceneObject& ct) {
+  SceneObject* cell = ct.Find("cell");
+  std::string missing;
+  if (!cell) {
+    missing = "no row \"cell\"";
+  } else {
+    const SceneObject* img = cell->Find("img");
+    const SceneObject* num = cell->Find("num");
+    if (!img || !img->GetComponent<Image>()) missing = "\"cell\" has no \"img\" with an Image";
+    if (!num || !num->GetComponent<Text>())
+      missing += (missing.empty() ? "\"cell\" has no " : ", no ") + std::string("\"num\" with a Text");
+  }
+  if (missing.empty()) return cell;
+  GGLog::LogError(BattleUtils::PathOf(ct) + ": " + missing + ": the targets are shown without rows");
+  return nullptr;
+}
+
 void TargetController::addRow(TargetData& data) {
-  SceneObject* row = BattleUtils::GetSceneObject("TargetCell", container.get(), "cell");
+  if (!rowModel_) return;
+  SceneObject* row = rowModel_->engine().CopyObject(*rowModel_, container.get());
   row->SetActive(true);
   data.trans = row;
-  SceneObject& img = BattleUtils::RequireChild(*row, "img", kRowTemplate);
-  BattleUtils::SetTileSprite(BattleUtils::RequireComponent<Image>(img, kRowTemplate), std::to_string(data.tileNum));
-  Text& label = BattleUtils::RequireComponent<Text>(BattleUtils::RequireChild(*row, "num", kRowTemplate), kRowTemplate);
+  BattleUtils::SetTileSprite(*row->Find("img")->GetComponent<Image>(), std::to_string(data.tileNum));
+  Text& label = *row->Find("num")->GetComponent<Text>();
   label.text = std::to_string(data.count);
   data.com_tx_count = &label;
 }
@@ -129,8 +146,8 @@ void TargetController::winWhenResumed() {
   if (targets && targets->empty() && Battle::Instance) Battle::Instance->levelEnd(true);
 }
 
-Vec3 TargetController::tryGetTarPos() const {
-  const int key = keyFor(BattleData::tileNumber);
+Vec3 TargetController::tryGetTarPos(int tileNumber) const {
+  const int key = keyFor(tileNumber);
   if (targets && key != -1) {
     auto it = targets->find(key);
     if (it != targets->end() && it->second.trans) return it->second.trans->transform.position();

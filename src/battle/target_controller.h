@@ -23,14 +23,18 @@ class TargetController {
   // rows of the targets still open, with their remaining counts, and the maps stay as they are.
   TargetController(bool isNew, SceneObject* tegetTf, SceneObject* ct);
 
-  Ref<SceneObject> trans;      // the target area
-  Ref<SceneObject> container;  // the rows, with the hidden row template "cell"
+  Ref<SceneObject> trans;  // the target area
+  // The rows, each a copy of the container's own hidden child "cell": its child "img" (an Image)
+  // shows the target's picture and "num" (a Text) the count; its other children are the look of
+  // this container's rows. A container without such a cell shows no rows, with one error line.
+  Ref<SceneObject> container;
 
   // Counts `tileCount` cleared tiles of number `cTileNum` (-1: nothing to count); the last
   // target reached wins the level.
   void checkTarget(int cTileNum, int tileCount);
-  // Where a star that sets off now flies: the row of the pending set's target, or the score bar.
-  Vec3 tryGetTarPos() const;
+  // Where a star that counts for tile number `tileNumber` flies: the row of the target it counts
+  // for, or the score bar when that target is reached or there is none (-1: nothing to count).
+  Vec3 tryGetTarPos(int tileNumber) const;
   static void clearTitlenumDic();
   // The target area, which the first level's tutorial highlights.
   SceneObject* GetContainer() const { return trans.get(); }
@@ -39,6 +43,10 @@ class TargetController {
   // While an any-tile target is open every clear counts for it and for nothing else.
   static int keyFor(int tileNumber);
   static int pickNumber(int key);
+  // The container's "cell" when it has what a row needs; else null, after one error line.
+  static SceneObject* findRowModel(SceneObject& ct);
   void addRow(TargetData& data);
   void winWhenResumed();
+
+  Ref<SceneObject> rowModel_;
 };

@@ -82,7 +82,8 @@ void TileController::settleTileAbove() {
 TileController::~TileController() = default;
 
 void TileController::click(const std::string&) {
-  if (isTag) return;
+  // A battle paused for a panel or ended takes no choices, nor does a board being swept.
+  if (isTag || !Battle::Instance || Battle::Instance->isPause || Battle::mapController->isClearing()) return;
   tag();
   Battle::levelController->addChooseTile(this);
 }
@@ -111,9 +112,11 @@ void TileController::unTag() {
 void TileController::remove(int cTileNum, std::shared_ptr<ClearedSet> set) {
   if (!trans || !trans->activeSelf()) return;
   trans->SetActive(false);
+  // The star flies to the row of the target it counts for: its own set's, not the newest set's.
+  const int countsFor = cTileNum != -1 ? cTileNum : set ? set->tileNumber : BattleData::tileNumber;
   // The tile stays in its cell, hidden, until its star sets off.
   Battle::starFlyController->createOneStar(trans->transform.position(), trans->transform.size() * kStarOverTile,
-                                           GTimer::tickAction::Bind(this, &TileController::onStarTakeOff),
+                                           countsFor, GTimer::tickAction::Bind(this, &TileController::onStarTakeOff),
                                            [this, cTileNum, set = std::move(set)] { onStarLanded(cTileNum, set); });
 }
 

@@ -1,6 +1,7 @@
 #include "data/data_cfg.h"
 
 #include <cstdint>
+#include <iterator>
 #include <set>
 
 #include <fmt/format.h>
@@ -52,6 +53,18 @@ int DataCfg::NextDifficulty(int difficulty, int group, bool isSucc) const {
   }
   const int next = Wrapped(std::int64_t(difficulty) - const_config.DifficultySubtractPer);
   return next < MinDifficultyId ? MinDifficultyId : next;
+}
+
+std::optional<int> DataCfg::NearestDifficulty(int difficulty) const {
+  const auto& records = cfbt_levelDifficultyDic;
+  if (records.empty()) return std::nullopt;
+  auto above = records.lower_bound(difficulty);
+  if (above == records.begin()) return above->first;
+  auto below = std::prev(above);
+  if (above == records.end()) return below->first;
+  // 64 bits: the stored value may be any 32-bit number.
+  const std::int64_t up = std::int64_t(above->first) - difficulty, down = std::int64_t(difficulty) - below->first;
+  return up < down ? above->first : below->first;
 }
 
 // Walks every difficulty a player can reach: from where a new player starts, from each record

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "data/cf_const.h"
@@ -29,6 +30,9 @@ class DataCfg {
 
   // The difficulty after a level played at `difficulty` with a record of `group` ends.
   int NextDifficulty(int difficulty, int group, bool isSucc) const;
+  // The id of the record nearest to `difficulty` by id, `difficulty` itself when it has one; of
+  // two as near, the lower. None while the table holds no record.
+  std::optional<int> NearestDifficulty(int difficulty) const;
 
  private:
   void indexDifficulties();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <string>
 
 #include "battle/battle_data.h"
 #include "battle/level_generate.h"
@@ -12,7 +14,9 @@
 #include "data/data_cfg.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
+#include "data/user_data_manager.h"
 #include "platform/scene/scene_object.h"
+#include "support/game_harness.h"
 
 namespace {
 int CountChildren(const SceneObject& parent, const std::string& name) {
@@ -148,4 +152,72 @@ TEST_F(BattleScene, ADifficultyWithoutARecordStartsNothing) {
   EXPECT_EQ(Battle::Instance, nullptr);
   EXPECT_EQ(canvas->childCount(), 0);
   EXPECT_TRUE(log->Contains("Json/cfbt_levelDifficulty: no record with id 999"));
+}
+
+// A stored difficulty the table has no record for starts the level at the nearest record by id
+// (the lower of two as near), says so in one error line even with the log switched off as after
+// start-up, and is put right in the saved record.
+TEST_F(BattleScene, AStoredDifficultyWithoutARecordPlaysTheNearestAndKeepsIt) {
+  struct Case {
+    const char* what;
+    std::string stored;  // the saved record's text after its first eight fields
+    int used;
+  };
+  const std::string head = R"({"gold":100,"itemClear":1,"itemTimeSlow":1,"musicOn":true,"audioOn":true,)"
+                           R"("daysSign":1,"daysNewTime":1,"levelNow":7)";
+  const Case cases[] = {
+      {"a record without the key", "}", 1},
+      {"below the smallest id", R"(,"levelDifficulty":-5})", 1},
+      {"between two ids, nearer the higher", R"(,"levelDifficulty":14})", 15},
+      {"between two ids, as near to both", R"(,"levelDifficulty":13})", 11},
+      {"above the largest id", R"(,"levelDifficulty":999})", 40},
+  };
+  auto& records = DataCfg::instance.cfbt_levelDifficultyDic;
+  // The tables are loaded once for every test: the shipped ones go back however this one ends.
+  struct Restore {
+    std::map<int, cfbt_levelDifficulty>& records;
+    const std::map<int, cfbt_levelDifficulty> shipped = records;
+    ~Restore() { records = shipped; }
+  } restore{records};
+  ASSERT_EQ(records.begin()->first, 1);
+  ASSERT_EQ(records.rbegin()->first, 40);
+  for (int id : {12, 13, 14}) records.erase(id);  // a gap between 11 and 15
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store.SetString(UserData::KEY, head + c.stored);
+    UserDataManager::instance.Get({});
+    const int stored = UserDataHelper::data()->levelDifficulty;
+    log->lines.clear();
+    globals.SetLogEnabled(false);
+    Battle::StartNext();
+    globals.SetLogEnabled(true);
+
+    ASSERT_NE(Battle::Instance, nullptr);
+    EXPECT_EQ(BattleData::Level, 7);
+    EXPECT_EQ(BattleData::Difficulty, c.used);
+    EXPECT_EQ(UserDataHelper::data()->levelDifficulty, c.used);
+    EXPECT_EQ(UserData::FromJson(store.GetString(UserData::KEY)).levelDifficulty, c.used);
+    ASSERT_EQ(log->lines.size(), 1u);
+    EXPECT_EQ(log->lines[0].level, LogLevel::Error);
+    EXPECT_TRUE(log->Contains("player record: levelDifficulty " + std::to_string(stored) +
+                              " has no record in Json/cfbt_levelDifficulty: playing difficulty " +
+                              std::to_string(c.used) + ", the nearest, from now on"));
+    Battle::eevent->Execute(EEventName::BT_EXIT, true);
+  }
+}
+
+// The whole way from the start button: a stored difficulty the table lacks still starts a level.
+TEST(BattleStart, TheStartButtonPlaysANearDifficultyForOneWithoutARecord) {
+  GameHarness game;
+  game.store.SetString(UserData::KEY, R"({"gold":40,"itemClear":1,"itemTimeSlow":0,"musicOn":false,"audioOn":false,)"
+                                      R"("daysSign":2,"daysNewTime":61,"levelNow":4,"levelDifficulty":4000})");
+  game.Start();
+  game.globals.SetLogEnabled(false);  // as the game runs after start-up
+  ASSERT_TRUE(game.Click("Canvas/LoginPanel/Card/Start"));
+  game.globals.SetLogEnabled(true);
+  ASSERT_NE(Battle::Instance, nullptr);
+  EXPECT_EQ(BattleData::Level, 4);
+  EXPECT_EQ(BattleData::Difficulty, 40);
+  EXPECT_EQ(UserData::FromJson(game.store.GetString(UserData::KEY)).levelDifficulty, 40);
+  EXPECT_TRUE(game.log->Contains("player record: levelDifficulty 4000 has no record"));
 }

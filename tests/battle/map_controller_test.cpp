@@ -4,12 +4,17 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 #include "battle/battle.h"
 #include "battle/battle_data.h"
+#include "battle/star_fly_controller.h"
+#include "battle/target_controller.h"
 #include "battle/tile_container.h"
 #include "battle/tile_controller.h"
 #include "battle_scene.h"
+#include "data/data_cfg.h"
 #include "platform/physics/box_collider.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/grid_layout.h"
@@ -148,6 +153,83 @@ TEST_F(BattleScene, ClearSweepRestartsTheBoardAtTheSpeedItShouldHave) {
     EXPECT_EQ(Board().tileContainers[0]->trans->name, "TileContainer0");
     Step();
     EXPECT_EQ(Board().container->childCount(), batch);
+    Battle::eevent->Execute(EEventName::BT_EXIT, true);
+  }
+}
+
+// A sweep that starts while something of the old board is under way leaves exactly a fresh board:
+// one batch of cells, laid out where a new battle lays them out, every tile standing, and nothing
+// of the old board acting on it later. What the player has set going finishes: gliding specials
+// meet and go off at once, and every star made lands and counts.
+TEST_F(BattleScene, ASweepLeavesExactlyAFreshBoardWhateverIsUnderWay) {
+  const int area = BattleData::SpecialNumber(BattleData::SepcialType::AreaExplode);
+  auto choose = [](std::initializer_list<int> cells, int number) {
+    for (int n : cells) {
+      TileController& tile = *Board().tileContainers.at(n)->tile;
+      tile.tileNumber = number;
+      tile.click("img");
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> underWay;
+    int counted;  // for the any-tile target
+  };
+  const float glide = DataCfg::instance.const_tile.TagAnimTime;
+  const Case cases[] = {
+      {"a star growing", [] { Cell(1, 2).tile->remove(5); }, 1},
+      {"a star flying", [&] { Cell(1, 2).tile->remove(5), Seconds(0.3f); }, 1},
+      {"tiles falling", [] { RemoveTile(1, 4); }, 0},
+      {"a set chosen in part",
+       [&] {
+         choose({7, 8}, 5);
+       },
+       0},
+      // The specials' set counts three and each tile of the blast one.
+      {"specials gliding",
+       [&] {
+         choose({40, 41, 14}, area);
+       },
+       3 + 9},
+      {"a blast pending",
+       [&] {
+         choose({40, 41, 14}, area), Seconds(glide + 2 * kFrame);
+       },
+       3 + 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartBattle(3, 3, [](cfbt_levelDifficulty& r) {
+      r.targets = "0,99";
+      r.addRate = 0;  // no specials but the chosen ones
+      r.attachCount = 0;
+    });
+    const int batch = 10 * Columns();
+    std::vector<Vec3> laidOut;
+    for (const auto& cell : Board().tileContainers) laidOut.push_back(cell->trans->transform.localPosition());
+    c.underWay();
+    ASSERT_TRUE(Board().clearAllTiles());
+    ASSERT_TRUE(StepUntil([] { return !Board().isClearing(); }));
+    Step();
+    auto expectFreshBoard = [&] {
+      ASSERT_EQ(Board().tileContainers.size(), std::size_t(batch));
+      ASSERT_EQ(Board().container->childCount(), batch);
+      for (int n = 0; n < batch; ++n) {
+        const TileContainer& cell = *Board().tileContainers[n];
+        SCOPED_TRACE(n);
+        EXPECT_EQ(Board().container->child(n), cell.trans.get());
+        EXPECT_EQ(cell.trans->transform.localPosition(), laidOut[n]);
+        ASSERT_NE(cell.tile, nullptr);
+        EXPECT_EQ(cell.tile->trans->parent(), cell.trans.get());
+        EXPECT_TRUE(cell.tile->trans->activeSelf());
+        EXPECT_FALSE(cell.tile->isTag);
+      }
+    };
+    expectFreshBoard();
+    Seconds(1.5f);  // whatever the old board left behind has had its time
+    expectFreshBoard();
+    EXPECT_TRUE(Battle::starFlyController->activeStarsList.empty());
+    EXPECT_EQ(TargetController::targets->at(0).count, 99 - c.counted);
     Battle::eevent->Execute(EEventName::BT_EXIT, true);
   }
 }

@@ -89,7 +89,7 @@ TEST_F(StarFlyTest, AStarInTheAirKeepsToItsStraightPath) {
   Seconds(0.2f + kFrame);
   ASSERT_EQ(Stars().activeStarsList.size(), 1u);
   SceneObject& star = *Stars().activeStarsList.front();
-  const Vec3 from = star.transform.position(), to = Battle::targetController->tryGetTarPos();
+  const Vec3 from = star.transform.position(), to = Battle::targetController->tryGetTarPos(1);
   for (int i = 0; i < 25; ++i) {
     Step();
     const Vec3 at = star.transform.position();

@@ -1,7 +1,9 @@
 #include "battle/target_controller.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -10,7 +12,6 @@
 #include "battle/battle.h"
 #include "battle/battle_data.h"
 #include "battle/battle_hud.h"
-#include "battle/battle_utils.h"
 #include "battle/level_controller.h"
 #include "battle/map_controller.h"
 #include "battle/star_fly_controller.h"
@@ -53,6 +54,30 @@ class TargetControllerTest : public BattleScene {
     }
   }
   static constexpr float kToLanding = 0.7f + 2 * kFrame;
+
+  // Follows `stars` until every star of the battle has landed: where each was last seen in the air.
+  std::vector<Vec3> LandingPlaces(const std::vector<Ref<SceneObject>>& stars) {
+    std::vector<Vec3> last(stars.size());
+    EXPECT_TRUE(StepUntil([&] {
+      for (std::size_t i = 0; i < stars.size(); ++i)
+        if (stars[i]->activeSelf()) last[i] = stars[i]->transform.position();
+      return Battle::starFlyController->activeStarsList.empty();
+    }));
+    return last;
+  }
+  static Vec3 RowOf(int number) { return TargetController::targets->at(number).trans->transform.position(); }
+  // A row "cell" under `rows` with these children: "img" and "frame" get an Image, "num" a Text,
+  // and "name:Text" a Text only.
+  SceneObject* MakeCell(SceneObject* rows, const std::vector<std::string>& children) {
+    SceneObject* cell = engine.CreateObject("cell", rows);
+    for (const std::string& child : children) {
+      const std::size_t colon = child.find(':');
+      SceneObject* part = engine.CreateObject(child.substr(0, colon), cell);
+      if (child == "num" || colon != std::string::npos) part->AddComponent<Text>();
+      else part->AddComponent<Image>();
+    }
+    return cell;
+  }
 };
 
 TEST_F(TargetControllerTest, EachTargetGetsARowWithAPictureOfItsOwn) {
@@ -77,6 +102,7 @@ TEST_F(TargetControllerTest, EachTargetGetsARowWithAPictureOfItsOwn) {
     for (int i = 0; i < 3; ++i) {
       const SceneObject& row = *rows.child(i + 1);
       EXPECT_TRUE(row.activeSelf());
+      EXPECT_NE(row.Find("back"), nullptr);  // the look of the target bar's own row
       EXPECT_EQ(row.Find("num")->GetComponent<Text>()->text, expected[i].count);
       EXPECT_EQ(row.Find("img")->GetComponent<Image>()->sprite->name(), expected[i].sprite);
       EXPECT_EQ(TargetController::targets->at(expected[i].number).trans, &row);
@@ -182,16 +208,9 @@ TEST_F(TargetControllerTest, AStarFlyingToARowReachedMeanwhileLandsWhereTheRowWa
   Seconds(0.3f);
   ClearSet(p1, 3);
   Seconds(0.25f);  // the second set is in the air, the first one about to land
-  std::vector<Vec3> last(Battle::starFlyController->activeStarsList.size());
   std::vector<Ref<SceneObject>> second(Battle::starFlyController->activeStarsList.end() - 3,
                                        Battle::starFlyController->activeStarsList.end());
-  bool landed = false;
-  ASSERT_TRUE(StepUntil([&] {
-    for (std::size_t i = 0; i < second.size(); ++i)
-      if (second[i]->activeSelf()) last[i] = second[i]->transform.position();
-    landed = Battle::starFlyController->activeStarsList.empty();
-    return landed;
-  }));
+  const std::vector<Vec3> last = LandingPlaces(second);
   EXPECT_EQ(Left(p1), 0);
   EXPECT_EQ(TargetController::targets->count(p1), 0u);
   for (std::size_t i = 0; i < second.size(); ++i) {
@@ -202,6 +221,30 @@ TEST_F(TargetControllerTest, AStarFlyingToARowReachedMeanwhileLandsWhereTheRowWa
   EXPECT_FALSE(Battle::Instance->isPause);
 }
 
+// Each set's stars fly to its own row, though a set of another picture was cleared before they
+// took off.
+TEST_F(TargetControllerTest, EachSetsStarsFlyToItsOwnRow) {
+  StartWithTargets("1,9|2,9");
+  const int p1 = Picture(1), p2 = Picture(2);
+  const Vec3 row1 = RowOf(p1), row2 = RowOf(p2);
+  ASSERT_GT(std::abs(row1.x - row2.x), 50);
+  ClearSet(p1, 0);
+  Seconds(0.1f);  // the first set's stars are still growing
+  ClearSet(p2, 3);
+  const auto& active = Battle::starFlyController->activeStarsList;
+  ASSERT_EQ(active.size(), 6u);
+  const std::vector<Ref<SceneObject>> stars(active.begin(), active.end());
+  const std::vector<Vec3> landed = LandingPlaces(stars);
+  for (std::size_t i = 0; i < stars.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Vec3 row = i < 3 ? row1 : row2;
+    EXPECT_NEAR(landed[i].x, row.x, 2);
+    EXPECT_NEAR(landed[i].y, row.y, 2);
+  }
+  EXPECT_EQ(Left(p1), 6);
+  EXPECT_EQ(Left(p2), 6);
+}
+
 // A set that is no target, with no any-tile target open, flies to the score bar and counts
 // nothing.
 TEST_F(TargetControllerTest, ASetOfNoTargetFliesAwayAndCountsNothing) {
@@ -209,7 +252,7 @@ TEST_F(TargetControllerTest, ASetOfNoTargetFliesAwayAndCountsNothing) {
   const int other = Picture(1) % 4 + 1;
   ClearSet(other, 0);
   ASSERT_TRUE(Battle::battlePanel && Battle::battlePanel->starPos);
-  EXPECT_EQ(Battle::targetController->tryGetTarPos(), Battle::battlePanel->starPos->transform.position())
+  EXPECT_EQ(Battle::targetController->tryGetTarPos(other), Battle::battlePanel->starPos->transform.position())
       << "to the score bar's star";
   Seconds(kToLanding);
   EXPECT_EQ(Left(Picture(1)), 9);
@@ -250,17 +293,63 @@ TEST_F(TargetControllerTest, AnEndPanelShowsOnlyTheTargetsStillOpen) {
   ASSERT_EQ(Left(p1), 0);
   SceneObject* area = engine.CreateObject("area", canvas);
   SceneObject* rows = engine.CreateObject("rows", area);
-  BattleUtils::GetSceneObject("TargetCell", rows, "cell");
+  // The panel's own row, with a look of its own: a frame behind, and a smaller picture.
+  SceneObject* cell = MakeCell(rows, {"frame", "img", "num"});
+  cell->Find("frame")->GetComponent<Image>()->color = Color(0.2f, 0.6f, 0.3f, 1);
+  cell->Find("img")->transform.sizeDelta = {40, 40};
   const auto open = *TargetController::targets;
 
   TargetController shown(false, area, rows);
   ASSERT_EQ(rows->childCount(), 2);
+  EXPECT_FALSE(cell->activeSelf());
   const SceneObject& row = *rows->child(1);
+  EXPECT_TRUE(row.activeSelf());
   EXPECT_EQ(row.Find("num")->GetComponent<Text>()->text, "9");
   EXPECT_EQ(row.Find("img")->GetComponent<Image>()->sprite->name(),
             "Tiles/" + std::to_string(BattleData::TileType) + "/" + std::to_string(p2));
+  ASSERT_NE(row.Find("frame"), nullptr);
+  EXPECT_EQ(row.Find("frame")->GetComponent<Image>()->color, Color(0.2f, 0.6f, 0.3f, 1));
+  EXPECT_EQ(row.Find("img")->transform.sizeDelta, Vec2(40, 40));
+  EXPECT_EQ(row.Find("back"), nullptr);  // nothing of the battle's own rows
   EXPECT_EQ(TargetController::targets->size(), open.size());
   EXPECT_EQ(TargetController::targets->at(p2).trans, open.at(p2).trans);
+}
+
+// A container whose row cannot show a target gets one error line naming the container and what
+// its row lacks, and no rows; the targets themselves are left as they are.
+TEST_F(TargetControllerTest, AContainerWithoutAUsableRowShowsNoRows) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> children;  // of the container's "cell"; none: no cell at all
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no cell", {}, "Canvas/area/rows: no row \"cell\""},
+      {"no img", {"back", "num"}, "Canvas/area/rows: \"cell\" has no \"img\" with an Image:"},
+      {"no num", {"img"}, "Canvas/area/rows: \"cell\" has no \"num\" with a Text:"},
+      {"neither", {"back"}, "Canvas/area/rows: \"cell\" has no \"img\" with an Image, no \"num\" with a Text:"},
+      {"an img that is no Image", {"num", "img:Text"}, "Canvas/area/rows: \"cell\" has no \"img\" with an Image:"},
+  };
+  StartWithTargets("1,3|2,9");
+  const auto open = *TargetController::targets;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* area = engine.CreateObject("area", canvas);
+    SceneObject* rows = engine.CreateObject("rows", area);
+    if (!c.children.empty()) MakeCell(rows, c.children);
+    const int before = rows->childCount();
+    log->lines.clear();
+
+    TargetController shown(false, area, rows);
+    EXPECT_EQ(rows->childCount(), before);
+    std::vector<std::string> errors;
+    for (const auto& line : log->lines)
+      if (line.level == LogLevel::Error) errors.push_back(line.text);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], testing::HasSubstr(c.error));
+    EXPECT_EQ(TargetController::targets->size(), open.size());
+    area->Destroy();
+  }
 }
 
 }  // namespace

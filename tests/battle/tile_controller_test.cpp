@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "battle/battle.h"
 #include "battle/battle_data.h"
 #include "battle/battle_utils.h"
+#include "battle/level_controller.h"
+#include "battle/map_controller.h"
 #include "battle/tile_container.h"
 #include "battle_scene.h"
 #include "data/data_cfg.h"
@@ -59,6 +65,44 @@ TEST_F(TileControllerTest, ATapChoosesOnceAndUnchoosingReturnsThePicture) {
   EXPECT_FALSE(tile.isTag);
   EXPECT_FALSE(tile.choose->activeSelf());
   EXPECT_EQ(tile.imgTrans->transform.localPosition(), TileController::imgStartPos);
+}
+
+// Taps on a board that is paused for a panel, finished, or being swept choose nothing and clear
+// nothing; on a board in play the same three taps clear a set.
+TEST_F(TileControllerTest, ABoardThatIsNotInPlayTakesNoTaps) {
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    bool inPlay;
+  };
+  const Case cases[] = {
+      {"in play", [] {}, true},
+      {"paused for a panel", [] { Battle::Instance->pause(true); }, false},
+      {"won", [] { Battle::Instance->levelEnd(true); }, false},
+      {"lost", [] { Battle::Instance->levelEnd(false); }, false},
+      {"being swept", [] { ASSERT_TRUE(Battle::mapController->clearAllTiles()); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartBattle(3, 3);
+    std::vector<TileController*> tiles;
+    for (int column = 0; column < 3; ++column) {
+      tiles.push_back(Cell(column, 0).tile);
+      tiles.back()->tileNumber = 1;
+    }
+    c.before();
+    for (TileController* tile : tiles) {
+      ASSERT_TRUE(engine.service<InputService>().TapObject(tile->imgTrans.get()));
+      Step(2);
+    }
+    EXPECT_EQ(Battle::levelController->clickTimes, c.inPlay ? 3 : 0);
+    EXPECT_TRUE(Battle::levelController->chooseTiles.empty());
+    for (TileController* tile : tiles) {
+      EXPECT_EQ(tile->isTag, c.inPlay);
+      EXPECT_EQ(tile->trans->activeSelf(), !c.inPlay);  // a cleared tile hides until its star sets off
+    }
+    Battle::eevent->Execute(EEventName::BT_EXIT, true);
+  }
 }
 
 // A tile whose scene object is gone keeps only its flag: the selection may still hold it.

@@ -241,6 +241,68 @@ TEST_F(TemplateTest, ReferencesResolveToEachClonesOwnObjectsBeforeAwake) {
   EXPECT_FALSE(probeOfB->target);
 }
 
+// A copy of a live object is made as a clone is, from the values the object has now: references
+// into the copied tree go to the copy's own objects, the others stay, and components of no
+// registered type stay behind.
+TEST_F(TemplateTest, ACopyOfALiveObjectTakesItsPresentValuesAndPointsIntoItself) {
+  class CodeOnly : public Component {};
+  assets.WriteSvg("UI/dot.svg");
+  assets.Write("Prefabs/Linked.json", R"({
+    "components": [{"type": "TemplateProbe", "target": "Frame/Icon", "graphic": "Frame/Icon",
+                    "targets": ["", "Frame"], "sprite": "UI/dot"}],
+    "children": [
+      {"name": "Frame", "children": [
+        {"name": "Icon", "components": [{"type": "Graphic"}, {"type": "TemplateProbe", "target": ""}]}]},
+      {"name": "Asleep", "active": false, "components": [{"type": "TemplateProbe", "target": "Frame"}]}]
+  })");
+  auto linked = resources.LoadTemplate("Prefabs/Linked");
+  ASSERT_NE(linked, nullptr);
+  SceneObject* a = linked->Instantiate(engine);
+  a->GetComponent<TemplateProbe>()->count = 7;
+  a->Find("Frame")->transform.anchoredPosition = {3, 4};
+  Graphic& icon = *a->Find("Frame/Icon")->GetComponent<Graphic>();
+  icon.color = Color(1, 0, 0, 1);
+  icon.SetEnabled(false);
+  a->AddComponent<CodeOnly>();
+  SceneObject* parent = engine.CreateObject("parent");
+  engine.CreateObject("earlier", parent);
+
+  SceneObject* b = engine.CopyObject(*a, parent);
+
+  ASSERT_NE(b, a);
+  EXPECT_EQ(b->parent(), parent);
+  EXPECT_EQ(parent->child(1), b);
+  EXPECT_EQ(b->name, a->name);
+  SceneObject* bIcon = b->Find("Frame/Icon");
+  ASSERT_NE(bIcon, nullptr);
+  EXPECT_EQ(b->Find("Frame")->transform.anchoredPosition, Vec2(3, 4));
+  EXPECT_EQ(b->GetComponent<CodeOnly>(), nullptr);
+  auto* probe = b->GetComponent<TemplateProbe>();
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->count, 7);
+  EXPECT_EQ(probe->target.get(), bIcon);
+  EXPECT_EQ(probe->graphic.get(), bIcon->GetComponent<Graphic>());
+  ASSERT_EQ(probe->targets.size(), 2u);
+  EXPECT_EQ(probe->targets[0].get(), b);
+  EXPECT_EQ(probe->targets[1].get(), b->Find("Frame"));
+  EXPECT_EQ(probe->sprite, a->GetComponent<TemplateProbe>()->sprite);
+  EXPECT_EQ(probe->awakeCount, 1);
+  EXPECT_TRUE(probe->targetSetAtAwake);
+  EXPECT_EQ(bIcon->GetComponent<Graphic>()->color, Color(1, 0, 0, 1));
+  EXPECT_FALSE(bIcon->GetComponent<Graphic>()->enabled());
+  EXPECT_EQ(bIcon->GetComponent<TemplateProbe>()->target.get(), b);
+  SceneObject* asleep = b->Find("Asleep");
+  EXPECT_FALSE(asleep->activeSelf());
+  EXPECT_EQ(asleep->GetComponent<TemplateProbe>()->target.get(), b->Find("Frame"));
+  EXPECT_EQ(asleep->GetComponent<TemplateProbe>()->awakeCount, 0);
+  EXPECT_EQ(a->GetComponent<TemplateProbe>()->target.get(), a->Find("Frame/Icon"));
+
+  // A part of the tree: what it refers to outside itself stays where it was.
+  SceneObject* frame = engine.CopyObject(*a->Find("Frame"));
+  EXPECT_EQ(frame->parent(), nullptr);
+  EXPECT_EQ(frame->Find("Icon")->GetComponent<TemplateProbe>()->target.get(), a);
+}
+
 TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndKeepTheirReferencesInsideEachCopy) {
   assets.Write("Prefabs/UI/Button.json", R"({
     "rect": {"sizeDelta": [200, 80], "pivot": [0.5, 0], "anchoredPosition": [1, 2]},

@@ -243,15 +243,47 @@ FieldBinder<std::vector<E>> FieldCodec<std::vector<E>>::Bind(const nlohmann::jso
   };
 }
 
+// How a field goes from a live component to its copy: by value, except that references into the
+// copied tree go to the copy's own objects and components.
+template <class F, class Enable = void>
+struct FieldCopy {
+  static void Copy(const F& from, F& to, const CopyContext&) { to = from; }
+};
+
+template <>
+struct FieldCopy<Ref<SceneObject>> {
+  static void Copy(const Ref<SceneObject>& from, Ref<SceneObject>& to, const CopyContext& ctx) {
+    to = ctx.object(from.get());
+  }
+};
+
+template <class T>
+struct FieldCopy<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static void Copy(const Ref<T>& from, Ref<T>& to, const CopyContext& ctx) {
+    to = dynamic_cast<T*>(ctx.component(from.get()));
+  }
+};
+
+template <class E>
+struct FieldCopy<std::vector<E>> {
+  static void Copy(const std::vector<E>& from, std::vector<E>& to, const CopyContext& ctx) {
+    to.assign(from.size(), E{});
+    for (std::size_t i = 0; i < from.size(); ++i) FieldCopy<E>::Copy(from[i], to[i], ctx);
+  }
+};
+
 template <class T>
 template <class F, class C>
 TypeBuilder<T>& TypeBuilder<T>::field(std::string name, F C::*member) {
   static_assert(std::is_base_of_v<C, T>, "the field must belong to the type or one of its bases");
-  type_.fields.push_back({name, [member](const nlohmann::json& v, FieldReader& r) -> FieldSetter {
-                            FieldBinder<F> bind = FieldCodec<F>::Bind(v, r);
-                            return [member, bind](Component& c, const CloneContext& ctx) {
-                              bind(static_cast<T&>(c).*member, ctx);
-                            };
-                          }});
+  type_.fields.push_back(
+      {name,
+       [member](const nlohmann::json& v, FieldReader& r) -> FieldSetter {
+         FieldBinder<F> bind = FieldCodec<F>::Bind(v, r);
+         return [member, bind](Component& c, const CloneContext& ctx) { bind(static_cast<T&>(c).*member, ctx); };
+       },
+       [member](const Component& original, Component& copy, const CopyContext& ctx) {
+         FieldCopy<F>::Copy(static_cast<const T&>(original).*member, static_cast<T&>(copy).*member, ctx);
+       }});
   return *this;
 }

@@ -13,13 +13,25 @@
 
 class FieldReader;
 class CloneContext;
+class SceneObject;
+
+// A copy of a live object being made (Engine::CopyObject), for fields that refer to objects: an
+// object or component of the copied tree maps to its copy, anything else to itself.
+class CopyContext {
+ public:
+  virtual ~CopyContext() = default;
+  virtual SceneObject* object(SceneObject* original) const = 0;
+  virtual Component* component(Component* original) const = 0;
+};
 
 // What a template does with one serialized field: parse its JSON value once at load (throwing
-// TemplateError on a bad value), giving a setter that runs on every clone.
+// TemplateError on a bad value), giving a setter that runs on every clone. `copy` sets the field
+// of a copy of a live component from the original's.
 using FieldSetter = std::function<void(Component&, const CloneContext&)>;
 struct FieldInfo {
   std::string name;
   std::function<FieldSetter(const nlohmann::json& value, FieldReader& reader)> parse;
+  std::function<void(const Component& original, Component& copy, const CopyContext& context)> copy;
 };
 
 // The registered facts about one component type: its name in templates, how to make one, its

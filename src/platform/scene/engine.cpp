@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/scene/component_registry.h"
 #include "platform/scene/time.h"
@@ -47,6 +50,60 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
   object->AttachTo(parent ? parent : sceneRoot_.get(), std::move(made));
   object->RefreshActiveInHierarchy();
   return object;
+}
+
+namespace {
+// The copy being made: every original object and component with its copy.
+class Copies final : public CopyContext {
+ public:
+  SceneObject* object(SceneObject* original) const override { return Find(original); }
+  Component* component(Component* original) const override { return Find(original); }
+  template <class T>
+  void Add(const T* original, T* copy) {
+    made_[original] = copy;
+  }
+
+  std::vector<std::pair<const Component*, Component*>> components;
+
+ private:
+  template <class T>
+  T* Find(T* original) const {
+    auto it = made_.find(original);
+    return it == made_.end() ? original : static_cast<T*>(it->second);
+  }
+  std::unordered_map<const Object*, Object*> made_;
+};
+
+// The objects and their components, before any field is set, so that a reference may point
+// anywhere in the tree.
+SceneObject* CopyTree(Engine& engine, const SceneObject& original, SceneObject* parent, Copies& copies) {
+  SceneObject* copy = engine.CreateObject(original.name, parent);
+  copies.Add(&original, copy);
+  static_cast<RectValues&>(copy->transform) = static_cast<const RectValues&>(original.transform);
+  if (!original.activeSelf()) copy->SetActive(false);
+  for (const auto& component : original.components()) {
+    const ComponentType* type = component->isAlive() ? component->type() : nullptr;
+    if (!type) continue;
+    Component* made = copy->AddComponent(type->create());
+    copies.Add<Component>(component.get(), made);
+    copies.components.emplace_back(component.get(), made);
+  }
+  for (const auto& child : original.children())
+    if (!child->isDestroyed()) CopyTree(engine, *child, copy, copies);
+  return copy;
+}
+}  // namespace
+
+SceneObject* Engine::CopyObject(const SceneObject& original, SceneObject* parent) {
+  Copies copies;
+  SuspendAwake();
+  SceneObject* copy = CopyTree(*this, original, parent, copies);
+  for (const auto& [from, to] : copies.components) {
+    for (const FieldInfo& field : from->type()->fields) field.copy(*from, *to, copies);
+    if (!from->enabled()) to->SetEnabled(false);
+  }
+  ResumeAwake(copy);
+  return copy;
 }
 
 void Engine::KeepAcrossScenes(SceneObject* object) {

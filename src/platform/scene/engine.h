@@ -25,6 +25,11 @@ class Engine {
 
   // A new active object, at the scene's top level when `parent` is null.
   SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+  // A copy of `original` and its subtree as the last child of `parent` (the top level when null),
+  // as a template clone is made: names, activity, rect values and the registered components with
+  // their registered fields, all set before any Awake runs. References into the copied tree go to
+  // the copy's own objects, others stay; components of no registered type are not copied.
+  SceneObject* CopyObject(const SceneObject& original, SceneObject* parent = nullptr);
   // Keeps a top-level object (and its subtree) when the scene is cleared.
   void KeepAcrossScenes(SceneObject* object);
   // Destroys every top-level object of the scene except those kept across scenes.
