@@ -87,7 +87,9 @@ void BattlePanel::UpdateScore() {
 void BattlePanel::exit(const std::any&) { sceneObject().Destroy(); }
 
 bool BattlePanel::OnBackKey() {
-  if (!Battle::Instance || Battle::Instance->isPause) return false;
+  // Also while paused: an advertisement closed early leaves the battle paused with nothing over
+  // the board, and the pause panel is the way back into play.
+  if (!Battle::Instance) return false;
   OnBack("");
   return true;
 }
@@ -97,7 +99,11 @@ void BattlePanel::OnBack(const std::string&) {
   GGUI::AddPanel(UIName::StopPanel);
 }
 
-void BattlePanel::OnClear(const std::string&) { UseItem(clearItemPrice, "AdClean", ClearAction); }
+void BattlePanel::OnClear(const std::string&) {
+  // The board refuses a second sweep while one runs, so the press must not cost anything.
+  if (Battle::mapController && Battle::mapController->isClearing()) return;
+  UseItem(clearItemPrice, "AdClean", ClearAction);
+}
 
 void BattlePanel::OnIce(const std::string&) { UseItem(iceItemPrice, "AdFrost", FrostAction); }
 

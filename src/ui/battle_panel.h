@@ -24,7 +24,7 @@ class BattlePanel : public BattleHud, public BackKeyTarget {
   // Set on the template; the panel never assigns them.
   Ref<Text> levelText;
   Ref<Button> backBtn;
-  Ref<Button> clearBtn;
+  Ref<Button> clearBtn;  // a press while the board is still sweeping does nothing
   Ref<Text> clearPriceText;
   Ref<Button> iceBtn;
   Ref<Text> icePriceText;
