@@ -186,3 +186,42 @@ TEST(StopPanelTest, MusicSwitchedOffStopsAtOnceAndIsSaved) {
 }
 
 }  // namespace
+
+// The keyboard's Escape or a phone's back key, and a window that loses focus or a phone that
+// sends the game to the background, all pause a level in play as the back button does; the back
+// key on the pause panel goes back into play.
+TEST(StopPanelTest, TheBackKeyAndLeavingTheGamePauseALevelInPlay) {
+  struct Way {
+    const char* name;
+    std::function<void(GameHarness&)> leave;
+  };
+  const std::vector<Way> ways = {
+      {"back key", [](GameHarness& game) { game.PressBack(); }},
+      {"focus lost", [](GameHarness& game) { game.SetFocus(false); }},
+      {"background", [](GameHarness& game) { game.SetInBackground(true); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    GameHarness game;
+    LevelInPlay level(game);
+    ASSERT_NO_FATAL_FAILURE(level.Start());
+    way.leave(game);
+    EXPECT_TRUE(LevelInPlay::paused());
+    EXPECT_EQ(level.panels("StopPanel"), 1);
+
+    game.PressBack();
+    EXPECT_EQ(level.panels("StopPanel"), 0);
+    EXPECT_FALSE(LevelInPlay::paused());
+  }
+}
+
+// Leaving a game that is paused already opens no second pause panel.
+TEST(StopPanelTest, LeavingWhilePausedOpensNothingMore) {
+  GameHarness game;
+  LevelInPlay level(game);
+  ASSERT_NO_FATAL_FAILURE(level.Start());
+  ASSERT_TRUE(game.Click(kBack));
+  game.SetFocus(false);
+  game.SetInBackground(true);
+  EXPECT_EQ(level.panels("StopPanel"), 1);
+}
