@@ -28,6 +28,8 @@ void StopPanel::BindSwitches() {
     SoundTg->AddListener([](bool on) {
       if (UserData* record = UserDataHelper::data()) record->audioOn = on;
       UserDataHelper::Save();
+      // A switch clicks as a button does; after the change, so switching the sound on is heard.
+      AudioManager::Click();
     });
   }
   if (MusicTg) {
@@ -36,6 +38,7 @@ void StopPanel::BindSwitches() {
       if (UserData* record = UserDataHelper::data()) record->musicOn = on;
       UserDataHelper::Save();
       AudioManager::SetMusic(on);
+      AudioManager::Click();
     });
   }
 }

@@ -154,16 +154,21 @@ TEST(StopPanelTest, SoundSwitchedOffIsSavedAndSilencesThePanelsNextClick) {
   ASSERT_EQ(LevelInPlay::sounds(), std::vector<std::string>{"Audio/buttonClick"});
   const int saves = game.store.saveCount();
 
+  AudioDevice::instance().journal().Clear();
   ASSERT_TRUE(game.Click(kSound));
   EXPECT_FALSE(Switch(game, kSound).isOn());
   EXPECT_EQ(game.store.saveCount(), saves + 1);
   EXPECT_FALSE(Saved(game).audioOn);
   EXPECT_TRUE(Saved(game).musicOn);
+  EXPECT_TRUE(LevelInPlay::sounds().empty()) << "the switch's own click is already silent";
 
-  AudioDevice::instance().journal().Clear();
   ASSERT_TRUE(game.Click(kContinue));
   EXPECT_FALSE(LevelInPlay::paused());
   EXPECT_TRUE(LevelInPlay::sounds().empty());
+
+  ASSERT_TRUE(game.Click(kBack));
+  ASSERT_TRUE(game.Click(kSound));
+  EXPECT_EQ(LevelInPlay::sounds(), std::vector<std::string>{"Audio/buttonClick"}) << "switched on, it clicks";
 }
 
 TEST(StopPanelTest, MusicSwitchedOffStopsAtOnceAndIsSaved) {
