@@ -10,6 +10,7 @@
 #include "battle/battle_utils.h"
 #include "battle/effect_controller.h"
 #include "battle/level_controller.h"
+#include "battle/level_end_panel.h"
 #include "battle/level_generate.h"
 #include "battle/map_controller.h"
 #include "battle/star_fly_controller.h"
@@ -27,9 +28,6 @@
 namespace {
 const char* const kRootTemplate = "Prefabs/Battle/BattleRoot";
 constexpr int kPictureSets = 5;
-// How long the finished board stays in view before the start panel comes back.
-constexpr float kResultShowSeconds = 1.5f;
-
 // Start-up switches the engine log off; a line about the player's own record must reach the log
 // all the same, as the application's start-up failures do.
 void LogErrorEvenWhenOff(const std::string& line) {
@@ -125,15 +123,8 @@ void Battle::levelEnd(bool isSucc) {
   starFlyController->ClearActiveStars();
   isPause = true;
   UserDataHelper::LevelEnd(isSucc, BattleData::cfgDiff);
-  // SEAM(EndPanel): GGUI::AddPanel(UIName::EndPanel) and its SetSucess(isSucc). Until the end
-  // panel exists, the result is logged and the player is taken back to the start panel.
-  GGLog::Log(GGLog::Format("level {0} {1}", BattleData::Level, isSucc ? "won" : "lost"));
-  GTimer::instance.addDelay(GTimer::tickAction::Bind(this, &Battle::leaveToStartPanel), kResultShowSeconds);
-}
-
-void Battle::leaveToStartPanel() {
-  eevent->Execute(EEventName::BT_EXIT, true);
-  GGUI::AddPanel(UIName::LoginPanel);
+  SceneObject* panel = GGUI::AddPanel(UIName::EndPanel);
+  if (LevelEndPanel* end = panel ? panel->GetComponent<LevelEndPanel>() : nullptr) end->SetSucess(isSucc);
 }
 
 void Battle::reStart() {
@@ -150,7 +141,6 @@ void Battle::StartNext() {
 
 void Battle::exit(const std::any&) {
   GTimer::instance.removeUpdate(GTimer::tickAction::Bind(this, &Battle::Update));
-  GTimer::instance.removeDelay(GTimer::tickAction::Bind(this, &Battle::leaveToStartPanel));
   if (rootTrans) rootTrans->Destroy();
   Instance = nullptr;
   eevent = nullptr;

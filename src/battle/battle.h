@@ -58,7 +58,6 @@ class Battle {
   void init();
   void exit(const std::any& a);
   void Update();
-  void leaveToStartPanel();
 
   std::unique_ptr<EEvent> eevent_;
   std::unique_ptr<GTimer> gTimer_;

@@ -12,6 +12,7 @@
 #include "battle/map_controller.h"
 #include "battle/tile_container.h"
 #include "battle_scene.h"
+#include "core/ggui.h"
 #include "data/data_cfg.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/scene_object.h"
@@ -69,6 +70,14 @@ TEST_F(TileControllerTest, ATapChoosesOnceAndUnchoosingReturnsThePicture) {
 
 // Taps on a board that is paused for a panel, finished, or being swept choose nothing and clear
 // nothing; on a board in play the same three taps clear a set.
+// The end panel's dim would take the taps first; taken away, it leaves the board itself to refuse.
+void EndAndSetTheEndPanelAside(bool won) {
+  Battle::Instance->levelEnd(won);
+  SceneObject* endPanel = GGUI::canvas->child(GGUI::canvas->childCount() - 1);
+  ASSERT_EQ(endPanel->name, "EndPanel");
+  endPanel->Destroy();
+}
+
 TEST_F(TileControllerTest, ABoardThatIsNotInPlayTakesNoTaps) {
   struct Case {
     const char* what;
@@ -78,8 +87,8 @@ TEST_F(TileControllerTest, ABoardThatIsNotInPlayTakesNoTaps) {
   const Case cases[] = {
       {"in play", [] {}, true},
       {"paused for a panel", [] { Battle::Instance->pause(true); }, false},
-      {"won", [] { Battle::Instance->levelEnd(true); }, false},
-      {"lost", [] { Battle::Instance->levelEnd(false); }, false},
+      {"won", [] { EndAndSetTheEndPanelAside(true); }, false},
+      {"lost", [] { EndAndSetTheEndPanelAside(false); }, false},
       {"being swept", [] { ASSERT_TRUE(Battle::mapController->clearAllTiles()); }, false},
   };
   for (const Case& c : cases) {

@@ -6,18 +6,34 @@
 #include <vector>
 
 #include "battle/battle.h"
+#include "battle/battle_hud.h"
 #include "battle/map_controller.h"
 #include "battle/tile_container.h"
 #include "battle/tile_controller.h"
 #include "battle/tile_physics_controller.h"
+#include "data/data_cfg.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/input_service.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "support/game_harness.h"
 
 namespace {
+
+int LitStars(const GameHarness& game) {
+  int lit = 0;
+  for (const char* star : {"Star1", "Star2", "Star3"})
+    lit += game.Find(std::string("Canvas/EndPanel/Card/Stars/") + star)->GetComponent<Toggle>()->isOn();
+  return lit;
+}
+
+int GoldForStars(int stars) {
+  const cf_const& reward = DataCfg::instance.const_config;
+  const int gold[] = {0, reward.RewardOneStar, reward.RewardTwoStar, reward.RewardThreeStar};
+  return gold[stars];
+}
 
 // A player who looks at the board and taps three tiles of one picture at a time, the way a
 // finger does: through the input path, so a tile that is hidden or covered takes no tap.
@@ -68,8 +84,9 @@ class Player {
 };
 
 // The first level played from the start panel to its win with real taps: sets clear, stars fly
-// to the target bar and count, the last target wins, the player record moves on and the start
-// panel offers the next level.
+// to the target bar and count, the last target wins, the player record moves on, the win panel
+// shows the stars earned and its home button grants their gold and opens the start panel at the
+// next level.
 TEST(PlayLevelTest, TappingMatchingTilesWinsTheFirstLevel) {
   GameHarness game({2026, 3, 2, 9, 30, 0, 0, 61}, GameHarness::Drawing::LastFrameOnly);
   game.globals.Seed(20261223);
@@ -86,13 +103,20 @@ TEST(PlayLevelTest, TappingMatchingTilesWinsTheFirstLevel) {
   }
   ASSERT_NE(Battle::Instance, nullptr);
   ASSERT_TRUE(Battle::Instance->isPause) << "no win after " << sets << " sets";
-  EXPECT_TRUE(game.log->Contains("level 1 won"));
   EXPECT_GT(sets, 0);
+  EXPECT_EQ(UserDataHelper::data()->levelNow, 2);
+  SceneObject* win = game.Find("Canvas/EndPanel/Card/Win");
+  ASSERT_NE(win, nullptr);
+  EXPECT_TRUE(win->activeInHierarchy());
+  const int stars = Battle::battlePanel->starNum;
+  EXPECT_EQ(LitStars(game), stars);
   std::filesystem::path shot = std::filesystem::temp_directory_path() / "tilerise-won-level.png";
   EXPECT_TRUE(game.Screenshot(shot.string()));
 
-  game.Seconds(2);
+  const int goldBefore = UserDataHelper::data()->gold;
+  ASSERT_TRUE(game.Click("Canvas/EndPanel/Card/Win/Home"));
   EXPECT_EQ(Battle::Instance, nullptr);
+  EXPECT_EQ(UserDataHelper::data()->gold, goldBefore + GoldForStars(stars));
   EXPECT_EQ(UserDataHelper::data()->levelNow, 2);
   SceneObject* label = game.Find("Canvas/LoginPanel/Card/Level");
   ASSERT_NE(label, nullptr);
