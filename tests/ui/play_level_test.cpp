@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "battle/battle.h"
+#include "battle/battle_data.h"
 #include "battle/battle_hud.h"
 #include "battle/map_controller.h"
 #include "battle/tile_container.h"
@@ -121,6 +124,75 @@ TEST(PlayLevelTest, TappingMatchingTilesWinsTheFirstLevel) {
   SceneObject* label = game.Find("Canvas/LoginPanel/Card/Level");
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->GetComponent<Text>()->text, "Level 2");
+}
+
+// Plays the level in progress until it ends, and tells whether it was won.
+bool PlayToTheEnd(GameHarness& game, Player& player, const std::function<void(int sets)>& afterEachSet = {}) {
+  int sets = 0;
+  while (Battle::Instance && !Battle::Instance->isPause && sets < 60) {
+    if (player.ClearOneSet()) {
+      ++sets;
+      if (afterEachSet) afterEachSet(sets);
+    }
+    game.Seconds(1);
+  }
+  return game.Find("Canvas/EndPanel/Card/Win") && game.Find("Canvas/EndPanel/Card/Win")->activeInHierarchy();
+}
+
+std::string Shot(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+
+// A first session through the shipped first scene: level 1 won and its gold doubled by an
+// advertisement, level 2 lost by letting the board reach the top and revived by one, then left
+// for home from the pause panel. The record in the preference store keeps what it earned.
+TEST(PlayLevelTest, ASessionWinsDoublesLosesRevivesAndGoesHome) {
+  GameHarness game({2026, 3, 2, 9, 30, 0, 0, 61}, GameHarness::Drawing::LastFrameOnly);
+  game.globals.Seed(20261224);
+  game.Start();
+  const int firstGold = UserDataHelper::data()->gold;
+  ASSERT_TRUE(game.Click("Canvas/LoginPanel/Card/Start"));
+  game.Seconds(2);
+
+  Player player(game);
+  ASSERT_TRUE(PlayToTheEnd(game, player, [&](int sets) {
+    if (sets == 4) EXPECT_TRUE(game.Screenshot(Shot("tilerise-hud.png")));
+  }));
+  const int won = GoldForStars(Battle::battlePanel->starNum);
+  ASSERT_TRUE(game.Click("Canvas/EndPanel/Card/Win/Double"));
+  game.Frames(3);  // the advertisement is displayed, watched and closed
+  EXPECT_EQ(game.Find("Canvas/EndPanel/Card/Win/Gold/Amount")->GetComponent<Text>()->text,
+            "+" + std::to_string(2 * won));
+  EXPECT_FALSE(game.Find("Canvas/EndPanel/Card/Win/Double")->activeSelf());
+  EXPECT_TRUE(game.Screenshot(Shot("tilerise-win-panel.png")));
+  ASSERT_TRUE(game.Click("Canvas/EndPanel/Card/Win/Next"));
+  EXPECT_EQ(UserDataHelper::data()->gold, firstGold + 2 * won);
+  ASSERT_EQ(BattleData::Level, 2);
+
+  // Nobody taps: the board rises to the fail line.
+  for (int s = 0; s < 180 && !Battle::Instance->isPause; ++s) game.Seconds(1);
+  SceneObject* lose = game.Find("Canvas/EndPanel/Card/Lose");
+  ASSERT_TRUE(lose && lose->activeInHierarchy());
+  const int lowered = UserDataHelper::data()->levelDifficulty;
+  EXPECT_TRUE(game.Screenshot(Shot("tilerise-loss-panel.png")));
+  ASSERT_TRUE(game.Click("Canvas/EndPanel/Card/Lose/Revive"));
+  game.Frames(3);
+  EXPECT_EQ(game.Find("Canvas/EndPanel"), nullptr);
+  EXPECT_FALSE(Battle::Instance->isPause);
+  game.Seconds(2);  // the swept board fills again
+
+  ASSERT_TRUE(game.Click("Canvas/BattlePanel/Top/Back"));
+  ASSERT_TRUE(game.Click("Canvas/StopPanel/Card/Home"));
+  EXPECT_EQ(Battle::Instance, nullptr);
+  EXPECT_EQ(game.Find("Canvas/LoginPanel/Card/Level")->GetComponent<Text>()->text, "Level 2");
+
+  const UserData saved = UserData::FromJson(game.store.GetString(UserData::KEY));
+  EXPECT_EQ(saved.levelNow, 2);
+  EXPECT_EQ(saved.gold, firstGold + 2 * won);
+  EXPECT_EQ(saved.levelDifficulty, lowered);
+  std::vector<std::string> ads;
+  for (const auto& event : game.events.events)
+    if (event.name.rfind("Ad_", 0) == 0) ads.push_back(event.name);
+  EXPECT_EQ(ads, (std::vector<std::string>{"Ad_Click_AdLevelCoin", "Ad_Suc_AdLevelCoin", "Ad_Reward_AdLevelCoin",
+                                           "Ad_Click_AdRevive", "Ad_Suc_AdRevive", "Ad_Reward_AdRevive"}));
 }
 
 }  // namespace
