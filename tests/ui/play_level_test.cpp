@@ -154,7 +154,9 @@ TEST(PlayLevelTest, ASessionWinsDoublesLosesRevivesAndGoesHome) {
 
   Player player(game);
   ASSERT_TRUE(PlayToTheEnd(game, player, [&](int sets) {
-    if (sets == 4) EXPECT_TRUE(game.Screenshot(Shot("tilerise-hud.png")));
+    if (sets == 4) {
+      EXPECT_TRUE(game.Screenshot(Shot("tilerise-hud.png")));
+    }
   }));
   const int won = GoldForStars(Battle::battlePanel->starNum);
   ASSERT_TRUE(game.Click("Canvas/EndPanel/Card/Win/Double"));
