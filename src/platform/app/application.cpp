@@ -15,7 +15,11 @@ Application::Application(AppOptions options) : options_(std::move(options)), eng
   if (options_.fixedDeltaTime > 0) engine_->ForceFixedDeltaTime(options_.fixedDeltaTime);
   // A quit posted by the game or a test ends the run as the window's own does. The engine goes
   // before this object, so the listener never outlives it.
-  engine_->service<AppEvents>().quitRequested.Add([this] { quitRequested_ = true; });
+  engine_->service<AppEvents>().quitRequested.Add([this] {
+    quitRequested_ = true;
+    // The quit is told at the input stage, so the frame it ends can still be drawn for its picture.
+    if (drawsOnlyTheLastFrame() && !options_.screenshotFile.empty()) SetDrawing(true);
+  });
 }
 
 Application::~Application() {
@@ -162,7 +166,7 @@ bool Application::Step(float deltaSeconds) {
 }
 
 void Application::Present() {
-  if (renderer_) SDL_RenderPresent(renderer_);
+  if (renderer_ && drawing_) SDL_RenderPresent(renderer_);
 }
 
 void Application::ShowFatalError(const std::string& line) {
@@ -170,7 +174,10 @@ void Application::ShowFatalError(const std::string& line) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tilerise cannot go on", line.c_str(), window_);
 }
 
-void Application::SetDrawing(bool on) { engine_->service<Renderer>().SetTarget(on ? renderer_ : nullptr); }
+void Application::SetDrawing(bool on) {
+  drawing_ = on;
+  engine_->service<Renderer>().SetTarget(on ? renderer_ : nullptr);
+}
 
 bool Application::SaveScreenshot(const std::string& file) {
   Renderer* renderer = engine_->findService<Renderer>();
@@ -184,6 +191,7 @@ int Application::Run() {
   float delta = 1.f / 60;  // the first frame has no previous one to measure from
   int exitCode = 0;
   for (int frame = 1; !quitRequested_; ++frame) {
+    if (drawsOnlyTheLastFrame()) SetDrawing(!options_.screenshotFile.empty() && frame == options_.frames);
     bool running = Step(delta);
     bool lastFrame = !running || (options_.frames > 0 && frame >= options_.frames);
     if (lastFrame && !options_.screenshotFile.empty() && !SaveScreenshot(options_.screenshotFile)) exitCode = 1;

@@ -40,7 +40,9 @@ class Application {
 
   // Opens the window if needed, then runs frames until it is closed or the given number of frames
   // has run, writing the screenshot of the last frame when one was asked for. The exit code:
-  // 0, or 1 when the window could not be opened or the screenshot not written.
+  // 0, or 1 when the window could not be opened or the screenshot not written. Headless, where
+  // nobody sees a frame, only the one the screenshot keeps is drawn: drawing in software costs
+  // thousands of times what the rest of a frame does, and nothing in the game depends on it.
   int Run();
   // Handles the pending window and input events, then runs one engine frame of `deltaSeconds`
   // (the fixed step when one is forced), which tells the AppEvents listeners what the window
@@ -63,12 +65,14 @@ class Application {
   void UpdateScreenSize();
   int TouchPointer(std::int64_t finger, bool release);
   void Fail(const std::string& line);
+  bool drawsOnlyTheLastFrame() const { return options_.headless; }
 
   AppOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool videoStarted_ = false;
   bool quitRequested_ = false;
+  bool drawing_ = true;
   std::unordered_map<std::int64_t, int> touches_;
   std::unique_ptr<Engine> engine_;
 };
