@@ -5,14 +5,17 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/audio/audio_device.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/screen.h"
+#include "platform/scene/time.h"
 #include "platform/system/log.h"
+#include "platform/system/stepped_clock.h"
 #include "platform/ui/app_events.h"
 #include "platform/ui/renderer.h"
 
 Application::Application(AppOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>()) {
-  if (options_.fixedDeltaTime > 0) engine_->ForceFixedDeltaTime(options_.fixedDeltaTime);
+  if (options_.fixedDeltaTime > 0) RunOnGameTime();
   // A quit posted by the game or a test ends the run as the window's own does. The engine goes
   // before this object, so the listener never outlives it.
   engine_->service<AppEvents>().quitRequested.Add([this] {
@@ -25,9 +28,23 @@ Application::Application(AppOptions options) : options_(std::move(options)), eng
 Application::~Application() {
   // The scene's textures and fonts go first, while the renderer they belong to still exists.
   engine_.reset();
+  if (clock_ && &Clock::current() == clock_.get()) Clock::SetCurrent(previousClock_);
+  if (clock_) AudioDevice::instance().SetFollowsFrameTime(false);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+void Application::RunOnGameTime() {
+  engine_->ForceFixedDeltaTime(options_.fixedDeltaTime);
+  // A run on a fixed step owes nothing to the wall clock: its calendar starts now and moves
+  // with the frames, and a sound lasts its length in frames rather than until the mixer's
+  // thread has played it, so the same seed and input give the same run at any speed.
+  previousClock_ = &Clock::current();
+  const std::int64_t now = previousClock_->unixMilliseconds();
+  clock_ = std::make_unique<SteppedClock>(now, previousClock_->utcOffsetSecondsAt(now));
+  Clock::SetCurrent(clock_.get());
+  AudioDevice::instance().SetFollowsFrameTime(true);
 }
 
 void Application::Fail(const std::string& line) {
@@ -162,6 +179,7 @@ bool Application::Step(float deltaSeconds) {
   if (videoStarted_)
     while (SDL_PollEvent(&e)) HandleEvent(e);
   engine_->Frame(deltaSeconds);
+  if (clock_) clock_->Advance(Time::unscaledDeltaTime);
   return !quitRequested_;
 }
 

@@ -11,14 +11,17 @@
 struct SDL_Window;
 struct SDL_Renderer;
 union SDL_Event;
+class Clock;
 class Engine;
 class Renderer;
+class SteppedClock;
 
 // The program around the engine: the window, the renderer and the frame loop. It owns the
 // engine, so that everything the scene made for the window is gone before the window is.
 // Headless, the window is never shown, no display is needed (the dummy video driver is chosen
 // when none is set) and drawing is done in software, so that runs give the same pixels on
-// every machine.
+// every machine. On a fixed step the run keeps its own clock, which moves with the frames
+// (Clock::current() while the application lives).
 class Application {
  public:
   explicit Application(AppOptions options);
@@ -62,6 +65,7 @@ class Application {
  private:
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(std::uint8_t event);
+  void RunOnGameTime();
   void UpdateScreenSize();
   int TouchPointer(std::int64_t finger, bool release);
   void Fail(const std::string& line);
@@ -74,5 +78,7 @@ class Application {
   bool quitRequested_ = false;
   bool drawing_ = true;
   std::unordered_map<std::int64_t, int> touches_;
+  std::unique_ptr<SteppedClock> clock_;
+  Clock* previousClock_ = nullptr;
   std::unique_ptr<Engine> engine_;
 };
