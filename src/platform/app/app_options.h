@@ -15,4 +15,7 @@ struct AppOptions {
   std::string language;         // overrides the system language when set
   int windowWidth = 450;
   int windowHeight = 800;
+
+  std::string recordFile;  // write the run here for a replay (replay_file.h)
+  std::string replayFile;  // play this recording back instead of live input
 };
