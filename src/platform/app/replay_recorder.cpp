@@ -37,6 +37,10 @@ std::unique_ptr<ReplayRecorder> ReplayRecorder::Start(Engine& engine, const std:
     return nullptr;
   }
   recorder->Write(text);
+  if (std::fflush(file) != 0) {
+    error = fmt::format("{}: cannot be written: {}", path, std::strerror(errno));
+    return nullptr;
+  }
   return recorder;
 }
 
@@ -106,6 +110,8 @@ void ReplayRecorder::FrameDone(int frame) {
     return;
   }
   Write(text);
+  // On disk at once, so that a run that crashes leaves its input up to the crash.
+  if (count > 0 && !writeFailed_) writeFailed_ = std::fflush(file_) != 0;
   eventsWritten_ += count;
   pending_.erase(pending_.begin(), done);
 }

@@ -12,9 +12,10 @@ class Engine;
 
 // Writes a run to a replay file as it goes (the format is in replay_file.h): the header at
 // once, then the input events queued to the engine's InputService and AppEvents, each stamped
-// with the frame that tells it and written once that frame has run, then the end line. A run
-// longer than a replay may hold is recorded up to the last frame that fits, which is said once
-// on standard error, so that what was written still replays exactly.
+// with the frame that tells it and flushed once that frame has run, then the end line. A run
+// that crashes leaves a file without that line, which replays once one is added. A run longer
+// than a replay may hold is recorded up to the last frame that fits, which is said once on
+// standard error, so that what was written still replays exactly.
 class ReplayRecorder {
  public:
   // Nothing, with `error` naming the file, when it cannot be written.
