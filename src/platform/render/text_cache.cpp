@@ -233,6 +233,22 @@ std::shared_ptr<const TextBitmap> TextCache::Render(const Request& r) {
   return std::make_shared<TextBitmap>(bitmap);
 }
 
+std::vector<char32_t> TextCache::MissingGlyphs(std::string_view text, std::string_view font) {
+  // The size does not change which glyphs a face has; it only picks the open font to ask.
+  constexpr int kProbeSize = 16;
+  TTF_Font* primary = fonts_.Get(std::string(font), kProbeSize);
+  std::vector<char32_t> missing;
+  for (const Glyph& g : Decode(text)) {
+    if (g.codepoint == U'\n' || std::find(missing.begin(), missing.end(), g.codepoint) != missing.end()) continue;
+    // Bytes that are not UTF-8 come out as the replacement mark, which is a box of its own.
+    const bool drawable = g.codepoint != U'\uFFFD';
+    if (drawable && primary && TTF_GlyphIsProvided32(primary, g.codepoint)) continue;
+    if (drawable && fonts_.FallbackFor(g.codepoint, kProbeSize)) continue;
+    missing.push_back(g.codepoint);
+  }
+  return missing;
+}
+
 void TextCache::EndFrame() {
   if (Time::frameCount % 60 != 0) return;
   std::erase_if(bitmaps_, [](const auto& item) {
