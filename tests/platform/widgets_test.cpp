@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "headless_window.h"
 #include "platform/render/font_cache.h"
+#include "platform/render/text_cache.h"
 #include "platform/render/texture.h"
 #include "platform/scene/component_registry.h"
 #include "platform/ui/image.h"
@@ -245,6 +247,32 @@ TEST_F(Widgets, CharactersTheFontLacksComeFromTheFallback) {
     for (int dx = -3; dx <= 3; ++dx) litNearCentre += Lit(p.at(cx + dx, cy + dy));
   EXPECT_GT(litNearCentre, 0);
   EXPECT_GT(ink.x1 - ink.x0, 80);  // a full-width character
+}
+
+// What a check of the shipped words asks: which characters would come out as the missing-glyph
+// box, in the chosen face and every fallback.
+TEST_F(Widgets, MissingGlyphsAreTheCharactersNoFaceHas) {
+  bool haveFallback = false;
+  for (const auto& f : FontCache::fallbackFiles) haveFallback = haveFallback || std::filesystem::exists(f);
+  struct Case {
+    const char* text;
+    const char* font;
+    std::vector<char32_t> missing;
+    bool needsFallback;
+  };
+  const Case cases[] = {
+      {"Play, Jouer, Ça, Übung", "fonts/DejaVuSans", {}, false},
+      {"Играть\nдальше", "fonts/DejaVuSans-Bold", {}, false},
+      {"田アタ한", "fonts/DejaVuSans-Bold", {}, true},  // from the fallback
+      {"A\U00013000B\U00013000\U0010FFFD", "fonts/DejaVuSans", {U'\U00013000', U'\U0010FFFD'}, false},  // each once
+      {"ok\xff", "fonts/DejaVuSans", {U'\uFFFD'}, false},                                               // not UTF-8
+      {"Play", "fonts/NoSuchFace", {}, false},  // the default face stands in
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    if (c.needsFallback && !haveFallback) continue;
+    EXPECT_EQ(engine().service<TextCache>().MissingGlyphs(c.text, c.font), c.missing);
+  }
 }
 
 TEST_F(Widgets, TemplatesCanSetEveryField) {
