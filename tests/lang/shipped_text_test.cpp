@@ -95,11 +95,12 @@ bool HasLetters(const std::string& text) {
                      [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || (c & 0x80); });
 }
 
-// Kana, Hangul and Chinese break between any two characters, so their words may be cut.
+// Kana and Chinese break between any two characters, so their words may be cut; Korean breaks
+// at spaces, like the Latin scripts.
 bool IsWideScript(const std::string& word) {
   return std::any_of(word.begin(), word.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0xE3 && byte <= 0xED;  // the first bytes of U+3000 to U+DFFF
+    return (byte >= 0xE3 && byte <= 0xE9) || byte == 0xEF;  // U+3000 to U+9FFF, U+F000 to U+FFFF
   });
 }
 
@@ -128,6 +129,7 @@ class ShippedText : public testing::Test {
     Lang::Reset();
     globals.SetAssetRoot(kAssets);
     globals.CaptureLogOnly(log);
+    globals.SetLanguage("English");
   }
   void TearDown() override {
     engine.ClearScene();
@@ -135,8 +137,8 @@ class ShippedText : public testing::Test {
     Lang::Reset();
   }
 
-  // Clones every shipped template under a canvas of `scale` (without running a frame, so no
-  // tag has replaced the template's text yet) and gathers its labels.
+  // Clones every shipped template under a canvas of `scale`, without running a frame, and
+  // gathers its labels.
   std::vector<Label> Labels(float scale) {
     std::vector<Label> labels;
     for (const std::string& file : ShippedTemplates()) {

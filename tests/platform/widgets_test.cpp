@@ -5,6 +5,7 @@
 
 #include "headless_window.h"
 #include "platform/render/font_cache.h"
+#include "platform/render/text_bitmap.h"
 #include "platform/render/text_cache.h"
 #include "platform/render/texture.h"
 #include "platform/scene/component_registry.h"
@@ -247,6 +248,34 @@ TEST_F(Widgets, CharactersTheFontLacksComeFromTheFallback) {
     for (int dx = -3; dx <= 3; ++dx) litNearCentre += Lit(p.at(cx + dx, cy + dy));
   EXPECT_GT(litNearCentre, 0);
   EXPECT_GT(ink.x1 - ink.x0, 80);  // a full-width character
+}
+
+// Korean keeps its words whole, breaking at spaces; Japanese and Chinese break between any two
+// characters.
+TEST_F(Widgets, KoreanWrapsAtSpacesJapaneseBetweenCharacters) {
+  bool haveFallback = false;
+  for (const auto& f : FontCache::fallbackFiles) haveFallback = haveFallback || std::filesystem::exists(f);
+  if (!haveFallback) GTEST_SKIP() << "no CJK font installed";
+  TextCache& cache = engine().service<TextCache>();
+  auto size = [&](const char* text, int wrap) {
+    return cache.Get({.text = text, .font = "fonts/DejaVuSans", .pixelSize = 20, .wrapWidth = wrap})->naturalSize();
+  };
+  struct Case {
+    const char* text;
+    const char* fits;       // what the width is made for: the first line, and one character more
+    const char* firstLine;  // what the first line holds
+  };
+  const Case cases[] = {
+      {"가나다라 마바사아", "가나다라 마", "가나다라"},
+      {"あいうえおかきくけこ", "あいうえお", "あいうえお"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const int wrap = static_cast<int>(size(c.fits, 0).x) + 2;
+    const Vec2 wrapped = size(c.text, wrap);
+    EXPECT_EQ(wrapped.x, size(c.firstLine, 0).x);
+    EXPECT_GT(wrapped.y, 1.5f * size(c.firstLine, 0).y);
+  }
 }
 
 // What a check of the shipped words asks: which characters would come out as the missing-glyph

@@ -46,10 +46,11 @@ std::vector<Glyph> Decode(std::string_view s) {
   return out;
 }
 
-// Characters of scripts written without spaces, where a line may break on either side.
+// Characters of scripts written without spaces (Chinese, kana), where a line may break on either
+// side. Korean puts spaces between its words and breaks there, as the Latin scripts do.
 bool IsWide(char32_t c) {
-  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+         (c >= 0x20000 && c <= 0x2FFFF);
 }
 
 // Closing marks that must not start a line.

@@ -12,7 +12,8 @@ class Engine;
 class TextBitmap;
 
 // Lays out and renders text into bitmaps, and keeps them: a label that does not change is
-// rendered once. Lines wrap at spaces and between CJK characters; characters the font lacks
+// rendered once. Lines wrap at spaces and between Chinese or Japanese characters (Korean wraps at
+// spaces, like the Latin scripts); characters the font lacks
 // come from the fallback fonts. Bitmaps that no graphic holds and nobody asked for in a while
 // are dropped at the end of a frame.
 class TextCache : public EngineService {
