@@ -22,13 +22,32 @@ std::string FileName(const Sprite& picture) {
 }
 }  // namespace
 
-void LangTag::Start() {
-  Lang::langTags.push_back(Ref<LangTag>(this));
+void LangTag::TakeComponent() {
   switch (tp) {
     case TagType::Text: myText = GetComponent<::Text>(); break;
     case TagType::Image: image = GetComponent<::Image>(); break;
     case TagType::RawImage: rawImage = GetComponent<::RawImage>(); break;
   }
+}
+
+bool LangTag::HasComponent() const {
+  switch (tp) {
+    case TagType::Text: return bool(myText);
+    case TagType::Image: return bool(image);
+    case TagType::RawImage: return bool(rawImage);
+  }
+  return false;
+}
+
+void LangTag::OnEnable() {
+  TakeComponent();
+  // A tag without its component says so once, when it starts.
+  if (HasComponent()) Init();
+}
+
+void LangTag::Start() {
+  Lang::langTags.push_back(Ref<LangTag>(this));
+  TakeComponent();
   Init();
 }
 

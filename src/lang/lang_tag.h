@@ -26,6 +26,14 @@ class LangTag : public Component {
   void Init();
 
  protected:
+  // Shows the current language as soon as the object shows, so that a label switched on during a
+  // frame is never drawn in the template's words first; registering waits for Start.
+  void OnEnable() override;
   void Start() override;
   void OnDestroy() override;
+
+ private:
+  // Finds the component `tp` names on the tag's own object.
+  void TakeComponent();
+  bool HasComponent() const;
 };

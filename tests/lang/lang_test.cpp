@@ -133,6 +133,25 @@ TEST_F(LangTest, ADestroyedTagIsNoLongerRefreshed) {
   EXPECT_EQ(Label(panel, "Two"), "Home");
 }
 
+// A label switched on during a frame is drawn that same frame, before any tag of it starts.
+TEST_F(LangTest, ALabelSwitchedOnShowsItsLanguageAtOnce) {
+  globals.SetLanguage("German");
+  SceneObject* panel = OpenPanel();
+  SceneObject* one = panel->Find("One");
+  one->SetActive(false);
+  scene.Step();
+  one->GetComponent<Text>()->text = "-";
+  one->SetActive(true);
+  EXPECT_EQ(Label(panel, "One"), "Spielen");
+
+  assets.Write("Prefabs/Hidden.json", R"({ "name": "Hidden", "active": false,
+    "components": [ { "type": "Text", "text": "-" }, { "type": "LangTag", "id": 3 } ] })");
+  SceneObject* hidden = Resources::instance().LoadTemplate("Prefabs/Hidden")->Instantiate(engine);
+  scene.Step();
+  hidden->SetActive(true);
+  EXPECT_EQ(hidden->GetComponent<Text>()->text, "Weiter");
+}
+
 TEST_F(LangTest, TheLanguageComesFromTheChoiceElseTheSystem) {
   struct Case {
     const char* choice;  // --lang; empty for none
