@@ -1,5 +1,6 @@
 // The game in three scripts, as a player sees it: the start panel from the program started with
-// --lang, and the battle's HUD and pause panel from the shipped scene. The pictures are left in
+// --lang, and the battle's HUD, the first level's guide and the pause panel from the shipped
+// scene. The pictures are left in
 // the temporary folder (tilerise-lang-*.png) for a person to look at.
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "platform/ui/text.h"
 #include "support/game_harness.h"
 #include "support/scratch_directory.h"
+#include "ui/first_level_guide.h"
 
 namespace {
 
@@ -71,7 +73,7 @@ TEST(LangScreens, TheProgramDrawsTheStartPanelInTheLanguageAsked) {
   }
 }
 
-TEST(LangScreens, TheStartPanelHudAndPausePanelShowThePlayersLanguage) {
+TEST(LangScreens, TheStartPanelHudGuideAndPausePanelShowThePlayersLanguage) {
   for (const Shown& shown : kShown) {
     SCOPED_TRACE(shown.language);
     GameHarness game({2026, 3, 2, 9, 30, 0, 0, 61}, GameHarness::Drawing::LastFrameOnly);
@@ -88,6 +90,14 @@ TEST(LangScreens, TheStartPanelHudAndPausePanelShowThePlayersLanguage) {
     game.Seconds(1);
     EXPECT_EQ(Label(game, "Canvas/BattlePanel/Top/Level/Caption"), Row(201, shown.language));
     EXPECT_TRUE(game.Screenshot(Shot(std::string("hud-") + shown.language)));
+
+    // The first level's guide stops the board and explains the goal.
+    SceneObject* sign = game.Find(kGuideContinue);
+    ASSERT_NE(sign, nullptr);
+    for (int frame = 0; frame < 600 && !sign->activeInHierarchy(); ++frame) game.Frames(1);
+    EXPECT_EQ(Label(game, "Canvas/lightingNode/Bubble/Goal"), Row(601, shown.language));
+    EXPECT_EQ(Label(game, kGuideContinue), Row(603, shown.language));
+    EXPECT_TRUE(game.Screenshot(Shot(std::string("guide-") + shown.language)));
 
     game.PressBack();
     game.Frames(2);
