@@ -213,6 +213,8 @@ TEST_F(LangTest, PicturesComeFromTheLanguagesFolderElseEnglishsElseStay) {
   const Case cases[] = {
       {"English", "UI/title", false},  // not even looked up: English has a picture of its own
       {"French", "_LangImages/French/title", false},
+      // No row speaks Korean: the game plays in English from the start, and looks for nothing.
+      {"Korean", "UI/title", false},
       {"Japanese", "_LangImages/English/title", true},
   };
   for (const Case& c : cases) {
