@@ -87,6 +87,8 @@ GameServices::~GameServices() {
   Log::RemoveSink(errorLog_);
 }
 
+void GameServices::KeepError(const std::string& line) { errorLog_->Write(LogLevel::Error, line); }
+
 void GameServices::InstallAds() {
   std::optional<std::filesystem::path> file = Resources::instance().Resolve("Settings/ads", {".json"});
   std::optional<AdSettings> settings = file ? AdSettings::Load(file->string()) : std::nullopt;

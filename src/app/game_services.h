@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/app/app_options.h"
 
@@ -24,6 +25,8 @@ class GameServices {
   static bool PrepareReplay(const ReplayFile& replay, AppOptions& options);
 
   explicit GameServices(Application& app);
+  // Puts a line in errors.log only: for a fault already told on standard error.
+  void KeepError(const std::string& line);
   ~GameServices();
   GameServices(const GameServices&) = delete;
   GameServices& operator=(const GameServices&) = delete;
