@@ -34,7 +34,9 @@ class UserDataManager : public IEDBBase {
   ListenerList<void(FiledUserData, std::int32_t), ValueChanged> OnValueChanged;
 
   // A stored record that cannot be read is kept aside with one error line, and the player
-  // starts from a new record.
+  // starts from a new record. One whose fields are out of range or of another type is mended
+  // field by field (gold and items 0 or more, levelNow and daysSign 1 or more, the difficulty
+  // to the table's nearest record) and saved, its text kept under MENDED_KEY with one line.
   void Get(const Callback<>& refreshCall) override;
   // Writes the record and has the store keep it on disk at once: a phone may end the game at
   // any moment without warning.
