@@ -25,9 +25,17 @@ Int ReadInteger(std::string_view key, const nlohmann::json& value, std::string_v
   return value.get<Int>();
 }
 
+template <class Number>
+void RequireRange(std::string_view key, Number value, Number min, Number max) {
+  // Written so that a value that is not a number (NaN) fails too.
+  if (!(value >= min && value <= max))
+    throw std::runtime_error(fmt::format("{}: expected {} to {}, got {}", key, min, max, value));
+}
+
 }  // namespace
 
 const nlohmann::json* JsonFields::find(std::string_view key) const {
+  asked_.emplace(key);
   auto found = object_.find(key);
   return found != object_.end() ? &*found : nullptr;
 }
@@ -59,6 +67,23 @@ void JsonFields::read(std::string_view key, std::string& field) const {
   if (!value) return;
   if (!value->is_string()) Fail(key, "a string", *value);
   field = value->get<std::string>();
+}
+
+void JsonFields::read(std::string_view key, std::int32_t& field, std::int32_t min, std::int32_t max) const {
+  read(key, field);
+  RequireRange(key, field, min, max);
+}
+
+void JsonFields::read(std::string_view key, float& field, float min, float max) const {
+  read(key, field);
+  RequireRange(key, field, min, max);
+}
+
+std::vector<std::string> JsonFields::unread() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : object_.items())
+    if (!asked_.count(key)) keys.push_back(key);
+  return keys;
 }
 
 nlohmann::json JsonFields::Parse(std::string_view text) {

@@ -210,3 +210,52 @@ TEST(PreferenceStore, CurrentIsTheInjectedStore) {
   EXPECT_NE(&PreferenceStore::current(), &store);
   EXPECT_FALSE(PreferenceStore::current().HasKey("Highscore"));
 }
+
+// Start-up switches the engine log off; a save that fails must still be told, with its reason,
+// and the next save tries again with everything that was not written.
+TEST_F(PreferenceFiles, AFailedSaveIsToldEvenWithTheLogOffAndTriedAgainAtTheNext) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> block, unblock;
+    const char* reason;
+  };
+  const fs::path data = directory / "data";
+  const Case cases[] = {
+      {"a file stands where the data directory goes", [](const fs::path& d) { WriteFile(d, "x"); },
+       [](const fs::path& d) {
+         fs::remove(d);
+         fs::create_directory(d);
+       },
+       "Not a directory"},
+      // The super-user writes into a read-only directory all the same: that case needs a player.
+      {"a read-only directory",
+       [](const fs::path& d) {
+         fs::create_directory(d);
+         fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       [](const fs::path& d) { fs::permissions(d, fs::perms::owner_all); },
+       geteuid() == 0 ? nullptr : "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    if (!c.reason) continue;
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data);
+    log->lines.clear();
+    c.block(data);
+    FilePreferenceStore store((data / "prefs.json").string());
+    store.SetString("USER_DATA", R"({"gold":150})");
+    globals.SetLogEnabled(false);
+    EXPECT_FALSE(store.Save());
+    ASSERT_EQ(ErrorCount(), 1);
+    EXPECT_NE(log->lines.back().text.find((data / "prefs.json").string() + ": not saved: "), std::string::npos);
+    EXPECT_NE(log->lines.back().text.find(c.reason), std::string::npos) << log->lines.back().text;
+
+    c.unblock(data);
+    store.SetString("USER_DATA", R"({"gold":150})");  // unchanged since the failed save
+    EXPECT_TRUE(store.Save());
+    globals.SetLogEnabled(true);
+    EXPECT_EQ(FilePreferenceStore((data / "prefs.json").string()).GetString("USER_DATA"), R"({"gold":150})");
+    EXPECT_EQ(ErrorCount(), 1);
+    fs::permissions(data, fs::perms::owner_all);
+  }
+}

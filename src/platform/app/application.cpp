@@ -108,9 +108,7 @@ void Application::WatchReplay(const SDL_Event& e) {
 }
 
 void Application::Fail(const std::string& line) {
-  // Start-up may have switched the log off; this line must be seen all the same.
-  if (Log::enabled) Log::Error(line);
-  else std::fprintf(stderr, "%s\n", line.c_str());
+  Log::Error(line);  // seen even when start-up has switched the log off
 }
 
 bool Application::Open() {

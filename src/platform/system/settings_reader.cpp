@@ -109,14 +109,12 @@ int SettingsReader::Integer(const std::string& field, int fallback, int min, int
   return v->get<int>();
 }
 
-Vec2 SettingsReader::Vector(const std::string& field, Vec2 fallback) {
+Vec2 SettingsReader::Vector(const std::string& field, Vec2 fallback, float limit) {
   const nlohmann::json* v = Find(field);
   if (!v) return fallback;
-  auto finite = [](const nlohmann::json& n) {
-    return n.is_number() && std::abs(n.get<double>()) <= std::numeric_limits<float>::max();
-  };
-  if (!v->is_array() || v->size() != 2 || !finite((*v)[0]) || !finite((*v)[1]))
-    Fail(field, "expected a list of 2 numbers, got " + Describe(*v));
+  auto within = [limit](const nlohmann::json& n) { return n.is_number() && std::abs(n.get<double>()) <= limit; };
+  if (!v->is_array() || v->size() != 2 || !within((*v)[0]) || !within((*v)[1]))
+    Fail(field, fmt::format("expected a list of 2 numbers from {} to {}, got {}", -limit, limit, Describe(*v)));
   return {(*v)[0].get<float>(), (*v)[1].get<float>()};
 }
 
