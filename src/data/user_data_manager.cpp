@@ -30,7 +30,13 @@ UserData UserDataManager::ReadStored(PreferenceStore& store, const std::string& 
     return UserData::FromJson(jsonStr);
   } catch (const std::runtime_error& e) {
     const std::string kept = KeepUnreadable(store, jsonStr);
-    GGLog::LogError(fmt::format("{}: {}; kept under {}, starting from a new record", UserData::KEY, e.what(), kept));
+    const std::string where = store.location().empty() ? "" : store.location() + ": ";
+    // Start-up switches the engine log off; the player's progress set aside must be told all the same.
+    const bool wasOn = ::Log::enabled;
+    ::Log::enabled = true;
+    GGLog::LogError(
+        fmt::format("{}{}: {}; kept under {}, starting from a new record", where, UserData::KEY, e.what(), kept));
+    ::Log::enabled = wasOn;
     // The first run was earlier; its stamp stays if the store still has one.
     if (!store.HasKey(FIRST_LOGIN_TIME_KEY)) StampFirstLogin(store);
     return FirstRunRecord();  // a new record always counts a new day, whose save writes the kept text out

@@ -182,9 +182,9 @@ void Lang::_init() {
 void Lang::ReadTable(const std::string& text) {
   nlohmann::json table;
   try {
-    table = JsonFields::Parse(text);
+    table = JsonFields::Parse(text, PATH);
   } catch (const std::runtime_error& e) {
-    Log::Error(PATH + ": " + e.what());
+    Log::Error(e.what());
     return;
   }
   if (!table.is_array()) {

@@ -100,4 +100,36 @@ TEST(GameBinary, ThePreferenceScreenDrawsHeadlessAndLeavesTheFileAsItWas) {
   EXPECT_EQ(scratch.Read("data/prefs.json"), stored);
 }
 
+TEST(GameBinary, ABadStoredFileOrSettingIsOneLineAndTheGamePlaysOn) {
+  struct Case {
+    std::string file, text, line;
+  };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const Case cases[] = {
+      {"data/prefs.json", R"({"n": 1e400})", "prefs.json: not valid JSON at line 1, column 7: number out of range"},
+      {"data/prefs.json", deep, "prefs.json: nesting deeper than 128"},
+      {"data/prefs.json", R"({"USER_DATA": "{\"gold\": 1e400}"})",
+       "prefs.json: USER_DATA: not valid JSON at line 1, column 10: number out of range"},
+      {"assets/Settings/ads.json", R"({"fillRate": 1e400})",
+       "Settings/ads.json: not valid JSON at line 1, column 14: number out of range"},
+      {"assets/Settings/physics.json", "{\"gravity\": " + deep + "}", "Settings/physics.json: nesting deeper than 128"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " " + c.line);
+    ScratchDirectory scratch;
+    std::filesystem::copy(TILERISE_SOURCE_ASSETS, scratch.path() + "/assets", std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(scratch.path() + "/data");
+    scratch.Write(c.file, c.text);
+    std::string shot = scratch.path() + "/shot.png";
+
+    RunResult run = RunGame(
+        "--frames 60 --fixed-dt 0.0166 --seed 1 --assets " + scratch.path() + "/assets --screenshot " + shot, scratch);
+
+    EXPECT_EQ(run.exitCode, 0) << run.errors.substr(0, 2000);
+    EXPECT_TRUE(IsPng(shot));
+    EXPECT_NE(run.errors.find(c.line), std::string::npos) << run.errors.substr(0, 2000);
+    if (c.file == "data/prefs.json" && c.text[0] != '{') EXPECT_EQ(scratch.Read("data/prefs.json.bad-1"), c.text);
+  }
+}
+
 }  // namespace

@@ -123,7 +123,7 @@ const BadTemplate kBadTemplates[] = {
      R"(Prefabs/Bad.json: expected an object, got a list)"},
     {"JSON that does not parse",
      {{"Prefabs/Bad.json", "{\"name\": \"x\",\n  }"}},
-     "Prefabs/Bad.json: parse error at line 2, column 3: syntax error while parsing object key - unexpected '}'; "
+     "Prefabs/Bad.json: not valid JSON at line 2, column 3: syntax error while parsing object key - unexpected '}'; "
      "expected string literal"},
     {"bad reference in a scene",
      {{"Scenes/Bad.json",

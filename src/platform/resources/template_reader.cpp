@@ -10,19 +10,12 @@
 #include "platform/render/texture.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/skeleton_reader.h"
+#include "platform/system/json_text.h"
 
 using nlohmann::json;
 
 namespace {
 constexpr std::string_view kPlainKeys[] = {"name", "active", "rect", "components", "children"};
-
-// nlohmann's message without its "[json.exception.parse_error.101] " prefix; what is left names
-// the line and column.
-std::string ParseMessage(const json::parse_error& e) {
-  std::string text = e.what();
-  std::size_t cut = text.find("] ");
-  return cut == std::string::npos ? text : text.substr(cut + 2);
-}
 
 std::string Index(std::size_t i) { return "[" + std::to_string(i) + "]"; }
 
@@ -51,9 +44,9 @@ std::shared_ptr<Template> TemplateReader::Read(std::string_view text) {
   pending_.clear();
   json doc;
   try {
-    doc = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    throw TemplateError(file_ + ": " + ParseMessage(e));
+    doc = JsonText::Parse(text, file_);
+  } catch (const JsonTextError& e) {
+    throw TemplateError(e.what());
   }
   if (!doc.is_object()) Fail("expected an object, got " + JsonTypeName(doc));
 
