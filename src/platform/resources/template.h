@@ -83,6 +83,7 @@ class Template {
 
   std::string file_;
   bool isScene_ = false;
+  int depth_ = 0;            // levels of objects below and including the roots
   std::vector<Node> nodes_;  // depth first, so each subtree is a contiguous run
   std::vector<ComponentEntry> components_;
   std::vector<FieldSetter> setters_;

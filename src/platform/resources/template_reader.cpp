@@ -42,9 +42,10 @@ std::shared_ptr<Template> TemplateReader::Read(std::string_view text) {
   made_->file_ = file_;
   path_.clear();
   pending_.clear();
+  depth_ = 0;
   json doc;
   try {
-    doc = JsonText::Parse(text, file_);
+    doc = JsonText::Parse(text, file_, kMaxJsonDepth);
   } catch (const JsonTextError& e) {
     throw TemplateError(e.what());
   }
@@ -73,6 +74,13 @@ std::shared_ptr<Template> TemplateReader::Read(std::string_view text) {
 // ---- the object tree ----
 
 void TemplateReader::ReadNode(const json& node, int parent, const std::string& defaultName) {
+  struct Level {
+    int& depth;
+    explicit Level(int& d) : depth(++d) {}
+    ~Level() { --depth; }
+  } level(depth_);
+  if (depth_ > kMaxDepth) Fail("objects nested deeper than " + std::to_string(kMaxDepth));
+  made_->depth_ = std::max(made_->depth_, depth_);
   if (!node.is_object()) Fail("expected an object, got " + JsonTypeName(node));
   bool nested = node.contains("template");
   for (const auto& [key, value] : node.items()) {
@@ -85,7 +93,12 @@ void TemplateReader::ReadNode(const json& node, int parent, const std::string& d
   else ReadPlainNode(node, parent, defaultName);
 }
 
+void TemplateReader::CheckObjectCount(std::size_t more) const {
+  if (made_->nodes_.size() + more > kMaxObjects) Fail("more than " + std::to_string(kMaxObjects) + " objects");
+}
+
 int TemplateReader::AddNode(std::string name, int parent) {
+  CheckObjectCount(1);
   Template::Node n;
   n.name = std::move(name);
   n.parent = parent;
@@ -130,6 +143,10 @@ void TemplateReader::ReadNestedNode(const json& node, int parent) {
     if (!path.is_string()) Fail("expected a template path, got " + JsonTypeName(path));
     nested = ReadTemplate(path.get<std::string>());
     if (nested->isScene()) Fail(nested->file() + " is a scene, not a template");
+    if (depth_ - 1 + nested->depth_ > kMaxDepth)
+      Fail(nested->file() + " here puts objects deeper than " + std::to_string(kMaxDepth));
+    CheckObjectCount(nested->nodes_.size());
+    made_->depth_ = std::max(made_->depth_, depth_ - 1 + nested->depth_);
   }
   // The nested tree is copied in: its setters keep the node numbers of their own template, so
   // their components carry where that template now starts.
