@@ -103,11 +103,13 @@ TEST(GameBinary, ThePreferenceScreenDrawsHeadlessAndLeavesTheFileAsItWas) {
 TEST(GameBinary, ABadStoredFileOrSettingIsOneLineAndTheGamePlaysOn) {
   struct Case {
     std::string file, text, line;
+    bool setAside = false;  // the whole preference file is kept aside
   };
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const Case cases[] = {
-      {"data/prefs.json", R"({"n": 1e400})", "prefs.json: not valid JSON at line 1, column 7: number out of range"},
-      {"data/prefs.json", deep, "prefs.json: nesting deeper than 128"},
+      {"data/prefs.json", R"({"n": 1e400})", "prefs.json: not valid JSON at line 1, column 7: number out of range",
+       true},
+      {"data/prefs.json", deep, "prefs.json: nesting deeper than 128", true},
       {"data/prefs.json", R"({"USER_DATA": "{\"gold\": 1e400}"})",
        "prefs.json: USER_DATA: not valid JSON at line 1, column 10: number out of range"},
       {"assets/Settings/ads.json", R"({"fillRate": 1e400})",
@@ -128,7 +130,9 @@ TEST(GameBinary, ABadStoredFileOrSettingIsOneLineAndTheGamePlaysOn) {
     EXPECT_EQ(run.exitCode, 0) << run.errors.substr(0, 2000);
     EXPECT_TRUE(IsPng(shot));
     EXPECT_NE(run.errors.find(c.line), std::string::npos) << run.errors.substr(0, 2000);
-    if (c.file == "data/prefs.json" && c.text[0] != '{') EXPECT_EQ(scratch.Read("data/prefs.json.bad-1"), c.text);
+    if (c.setAside) {
+      EXPECT_EQ(scratch.Read("data/prefs.json.bad-1"), c.text);
+    }
   }
 }
 

@@ -171,6 +171,24 @@ TEST_F(PreferenceFiles, ABadFileIsKeptAsideAndReported) {
   }
 }
 
+TEST_F(PreferenceFiles, ALinkAtTheTemporaryNameIsReplacedNotWrittenThrough) {
+  const fs::path outside = directory / "outside.txt";
+  WriteFile(outside, "not the game's");
+  fs::create_directory(directory / "data");
+  const fs::path inside = directory / "data" / "prefs.json";
+  fs::create_symlink(outside, inside.string() + ".tmp");
+
+  FilePreferenceStore store(inside.string());
+  store.SetString("gold", "100");
+  ASSERT_TRUE(store.Save());
+
+  EXPECT_EQ(ReadFile(outside), "not the game's");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(inside.string() + ".tmp")));
+  EXPECT_EQ(FilePreferenceStore(inside.string()).GetString("gold"), "100");
+  EXPECT_EQ(fs::status(inside).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ErrorCount(), 0);
+}
+
 TEST_F(PreferenceFiles, AFileThatCannotBeReadIsNeverSavedOver) {
   fs::create_directory(file);  // something that is not a file stands where the preferences go
   FilePreferenceStore store(file.string());

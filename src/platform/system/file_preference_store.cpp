@@ -166,7 +166,10 @@ bool FilePreferenceStore::WriteReplacing(const std::string& text) {
     return false;
   };
 
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A file left there by a crashed save, or anything put there on purpose (a link to a file
+  // elsewhere), is removed rather than written through; O_EXCL then makes a fresh file or fails.
+  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return fail("could not remove the stale");
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return fail("could not create");
   if (!WriteAll(fd, text)) {
     const int saved = errno;
