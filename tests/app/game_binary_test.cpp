@@ -136,4 +136,20 @@ TEST(GameBinary, ABadStoredFileOrSettingIsOneLineAndTheGamePlaysOn) {
   }
 }
 
+TEST(GameBinary, WithNoDisplayAndNoHeadlessItSaysSoAndStops) {
+  ScratchDirectory scratch;
+  const std::string errorFile = scratch.path() + "/stderr.txt";
+  // The timeout only guards the test run: a game that spins is killed and fails below.
+  const std::string command =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout -s KILL 10 " +
+      std::string(TILERISE_BINARY) + " --frames 30 --data-dir " + scratch.path() + "/data >/dev/null 2>" + errorFile;
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream in(errorFile);
+  const std::string errors((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(errors.find("Tilerise: no display to open a window on"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("run with --headless"), std::string::npos) << errors;
+}
+
 }  // namespace
