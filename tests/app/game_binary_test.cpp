@@ -114,6 +114,8 @@ TEST(GameBinary, ABadStoredFileOrSettingIsOneLineAndTheGamePlaysOn) {
        "prefs.json: USER_DATA: not valid JSON at line 1, column 10: number out of range"},
       {"assets/Settings/ads.json", R"({"fillRate": 1e400})",
        "Settings/ads.json: not valid JSON at line 1, column 14: number out of range"},
+      {"assets/Settings/attribution.json", R"({"developerKey": "k", "n": 1e400})",
+       "Settings/attribution.json: not valid JSON at line 1, column 28: number out of range"},
       {"assets/Settings/physics.json", "{\"gravity\": " + deep + "}", "Settings/physics.json: nesting deeper than 128"},
   };
   for (const Case& c : cases) {

@@ -57,7 +57,14 @@ std::optional<std::string> SettingsReader::ReadFile(const std::string& path) {
   return text.str();
 }
 
-void SettingsReader::LogSettingsError(const SettingsError& error) { Log::Error(error.what()); }
+void SettingsReader::LogSettingsError(const SettingsError& error) {
+  // The game may have switched its log off by the time a file is read (attribution starts after
+  // that); a broken settings file must be told all the same.
+  const bool wasOn = Log::enabled;
+  Log::enabled = true;
+  Log::Error(error.what());
+  Log::enabled = wasOn;
+}
 
 void SettingsReader::Fail(const std::string& field, const std::string& message) const {
   throw SettingsError(fmt::format("{}: {}{}: {}", fileName_, path_, field, message));
