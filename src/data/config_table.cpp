@@ -25,9 +25,9 @@ void ConfigTable::ReadRecords(const std::string& path, const std::function<void(
   if (!text) throw ConfigError(path + ": the table is missing");
   nlohmann::json table;
   try {
-    table = JsonFields::Parse(*text);
+    table = JsonFields::Parse(*text, path);
   } catch (const std::runtime_error& e) {
-    throw ConfigError(path + ": " + e.what());
+    throw ConfigError(e.what());
   }
   if (!table.is_array()) throw ConfigError(path + ": expected an array of records, got " + JsonFields::Describe(table));
 

@@ -6,9 +6,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-namespace {
+#include "platform/system/json_text.h"
 
-constexpr std::size_t kDescribedLength = 40;
+namespace {
 
 [[noreturn]] void Fail(std::string_view key, std::string_view expected, const nlohmann::json& got) {
   throw std::runtime_error(fmt::format("{}: expected {}, got {}", key, expected, JsonFields::Describe(got)));
@@ -86,19 +86,6 @@ std::vector<std::string> JsonFields::unread() const {
   return keys;
 }
 
-nlohmann::json JsonFields::Parse(std::string_view text) {
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // The library's own tag ("[json.exception.parse_error.101] ") means nothing to a reader.
-    std::string_view why = e.what();
-    if (std::size_t tagEnd = why.find("] "); tagEnd != std::string_view::npos) why.remove_prefix(tagEnd + 2);
-    throw std::runtime_error(fmt::format("not valid JSON: {}", why));
-  }
-}
+nlohmann::json JsonFields::Parse(std::string_view text, std::string_view file) { return JsonText::Parse(text, file); }
 
-std::string JsonFields::Describe(const nlohmann::json& value) {
-  std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (text.size() > kDescribedLength) text = text.substr(0, kDescribedLength) + "...";
-  return text;
-}
+std::string JsonFields::Describe(const nlohmann::json& value) { return JsonText::Quote(value); }

@@ -27,8 +27,9 @@ class JsonFields {
   // would otherwise leave its value silently at zero.
   std::vector<std::string> unread() const;
 
-  // The text as JSON; throws std::runtime_error "not valid JSON: <where and why>".
-  static nlohmann::json Parse(std::string_view text);
+  // The text as JSON; throws JsonTextError (a std::runtime_error) "<file>: not valid JSON at
+  // line L, column C: <why>" or "<file>: nesting deeper than N".
+  static nlohmann::json Parse(std::string_view text, std::string_view file);
   // A value as it would be written, cut short if long, for error lines.
   static std::string Describe(const nlohmann::json& value);
 

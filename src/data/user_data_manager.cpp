@@ -14,6 +14,7 @@
 #include "data/data_cfg.h"
 #include "data/json_fields.h"
 #include "platform/system/clock.h"
+#include "platform/system/json_text.h"
 #include "platform/system/log.h"
 #include "platform/system/preference_store.h"
 
@@ -94,7 +95,9 @@ UserData UserDataManager::ReadStored(PreferenceStore& store, const std::string& 
     return Mended(store, jsonStr);
   } catch (const std::runtime_error& e) {
     const std::string kept = KeepAside(store, UNREADABLE_KEY, jsonStr);
-    GGLog::LogError(fmt::format("{}: {}; kept under {}, starting from a new record", UserData::KEY, e.what(), kept));
+    const std::string where = store.location().empty() ? "" : store.location() + ": ";
+    GGLog::LogError(
+        fmt::format("{}{}: {}; kept under {}, starting from a new record", where, UserData::KEY, e.what(), kept));
     // The first run was earlier; its stamp stays if the store still has one.
     if (!store.HasKey(FIRST_LOGIN_TIME_KEY)) StampFirstLogin(store);
     return FirstRunRecord();  // a new record always counts a new day, whose save writes the kept text out
@@ -102,7 +105,12 @@ UserData UserDataManager::ReadStored(PreferenceStore& store, const std::string& 
 }
 
 UserData UserDataManager::Mended(PreferenceStore& store, const std::string& jsonStr) {
-  const nlohmann::json json = JsonFields::Parse(jsonStr);
+  nlohmann::json json;
+  try {
+    json = JsonFields::Parse(jsonStr, UserData::KEY);
+  } catch (const JsonTextError& e) {
+    throw std::runtime_error(e.reason());  // the caller names the key and where it is stored
+  }
   if (!json.is_object()) throw std::runtime_error("expected an object, got " + JsonFields::Describe(json));
   const UserData first = FirstRunRecord();
   UserData r;

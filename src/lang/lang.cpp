@@ -192,9 +192,9 @@ SystemLanguage Lang::SpokenOrEnglish(SystemLanguage wanted) {
 void Lang::ReadTable(const std::string& text) {
   nlohmann::json table;
   try {
-    table = JsonFields::Parse(text);
+    table = JsonFields::Parse(text, PATH);
   } catch (const std::runtime_error& e) {
-    Log::Error(PATH + ": " + e.what());
+    Log::Error(e.what());
     return;
   }
   if (!table.is_array()) {

@@ -142,9 +142,14 @@ TEST_F(DataCfgTest, BadTablesStopWithOneLineNamingTheFileRecordAndField) {
       {kDifficultyFile, std::nullopt, "Json/cfbt_levelDifficulty: the table is missing"},
       {kConstFile, std::nullopt, "Json/cf_const: the table is missing"},
       {kTileFile, R"([{"id":"1",}])",
-       "Json/cfbt_tile_const: not valid JSON: parse error at line 1, column 12: syntax error while parsing object key "
+       "Json/cfbt_tile_const: not valid JSON at line 1, column 12: syntax error while parsing object key "
        "- unexpected '}'; expected string literal"},
       {kConstFile, R"({"id":"1"})", R"(Json/cf_const: expected an array of records, got {"id":"1"})"},
+      {kTileFile, R"([{"id": 1e400}])",
+       "Json/cfbt_tile_const: not valid JSON at line 1, column 9: number out of range"},
+      {kConstFile, std::string(100000, '['), "Json/cf_const: nesting deeper than 128"},
+      {kConstFile, R"({"id": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "Json/cf_const: nesting deeper than 128"},
       {kDifficultyFile, "[1]", "Json/cfbt_levelDifficulty: [0]: expected an object, got 1"},
       {kDifficultyFile, Levels({"{}", R"({"id":2,"maxScore":"ten"})"}),
        R"(Json/cfbt_levelDifficulty: [1] (id 2).maxScore: expected an integer, got "ten")"},

@@ -214,14 +214,15 @@ TEST_F(PlayerRecordTest, UnreadableStoredRecordIsKeptAsideAndThePlayerStartsAfre
     std::string problem;
   };
   const Case cases[] = {
-      {"garbage",
-       "not valid JSON: parse error at line 1, column 1: syntax error while parsing value - invalid literal; last "
-       "read: 'g'"},
+      {"garbage", "not valid JSON at line 1, column 1: syntax error while parsing value - invalid literal"},
+      {R"({"gold": 1e400})", "not valid JSON at line 1, column 10: number out of range"},
+      {std::string(100000, '[') + std::string(100000, ']'), "nesting deeper than 128"},
+      {R"({"gold": 1, "levelNow": )" + std::string(100000, '['), "nesting deeper than 128"},
       {"null", "expected an object, got null"},
       {"[1,2]", "expected an object, got [1,2]"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 40));
     store.DeleteAll();
     log->lines.clear();
     store.SetString(UserData::KEY, c.text);

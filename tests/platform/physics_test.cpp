@@ -345,8 +345,8 @@ TEST(Physics, SettingsAreReadAndBadOnesNamedInOneLine) {
   EXPECT_EQ(read.velocityIterations, PhysicsSettings{}.velocityIterations);  // left out: default
 
   struct Case {
-    const char* text;
-    const char* line;
+    std::string text;
+    std::string line;
   };
   const Case cases[] = {
       {R"({"fixedTimeStep": "fast"})", R"(physics.json: fixedTimeStep: expected a number from 0.001 to 1, got "fast")"},
@@ -366,13 +366,17 @@ TEST(Physics, SettingsAreReadAndBadOnesNamedInOneLine) {
       {R"({"materials": {"Tile": {"bounciness": 2}}})",
        "physics.json: materials.Tile.bounciness: expected a number from 0 to 1, got 2"},
       {R"({"materials": {"Tile": {"grip": 1}}})", "physics.json: materials.Tile.grip: not a known setting"},
-      {"{\n  \"gravity\": [0, -9.8],,\n}", "physics.json: not valid JSON at line 2, column 24"},
+      {R"({"fixedTimeStep": 1e400})", "physics.json: not valid JSON at line 1, column 19: number out of range"},
+      {R"({"materials": )" + std::string(100000, '['), "physics.json: nesting deeper than 128"},
+      {"{\n  \"gravity\": [0, -9.8],,\n}",
+       "physics.json: not valid JSON at line 2, column 24: syntax error while parsing object key - unexpected ','; "
+       "expected string literal"},
   };
   auto capture = std::make_shared<CaptureLogSink>();
   EngineGlobalsGuard globals;
   globals.CaptureLog(capture);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 40));
     capture->lines.clear();
     PhysicsSettings s = PhysicsSettings::FromText(c.text, "physics.json", &error);
     EXPECT_EQ(error, c.line);
