@@ -2,6 +2,7 @@
 // line of a broken resource on standard error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +153,24 @@ TEST(GameBinary, WithNoDisplayAndNoHeadlessItSaysSoAndStops) {
   const std::string errors((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(errors.find("Tilerise: no display to open a window on"), std::string::npos) << errors;
   EXPECT_NE(errors.find("run with --headless"), std::string::npos) << errors;
+}
+
+// A sound card that is not there: one line of the game's own, none of the sound library's, and
+// the game plays on in silence.
+TEST(GameBinary, WithNoSoundCardItSaysSoInOneLineAndPlaysSilently) {
+  ScratchDirectory scratch;
+  const std::string errorFile = scratch.path() + "/stderr.txt";
+  const std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=hw:99 timeout -s KILL 20 " +
+                              std::string(TILERISE_BINARY) + " --headless --frames 30 --data-dir " + scratch.path() +
+                              "/data >/dev/null 2>" + errorFile;
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream in(errorFile);
+  const std::string errors((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(errors.find("Audio: no sound device"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("the game plays silently"), std::string::npos) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/scene/time.h"
@@ -19,6 +20,23 @@ constexpr int kStereo = 2;
 constexpr int kBufferFrames = 1024;
 
 int MixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
+
+// The ALSA library writes its own lines to standard error when a card is missing ("ALSA lib
+// confmisc.c: Cannot get card index"); the game tells the player in one line of its own. SDL
+// loads the library by the same name, so the handler set here is the one it meets.
+extern "C" void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa() {
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+    if (!alsa) return true;  // no ALSA on this system: nothing to quieten
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&SilentAlsaError);
+    return true;  // kept loaded, so that the handler stays in place
+  }();
+  (void)done;
+}
 }  // namespace
 
 AudioDevice& AudioDevice::instance() {
@@ -34,9 +52,11 @@ void AudioDevice::PlayOneShot(const std::shared_ptr<AudioClip>& clip, Vec3, floa
 
 bool AudioDevice::Open() {
   if (state_ != State::Closed) return state_ == State::Open;
+  QuietenAlsa();
   initedSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (initedSubsystem_ && OpenMixer()) return true;
-  Log::Info(Log::Format("Audio: no sound device ({0}); playing silently", SDL_GetError()));
+  // An error line, so that it is told whatever the log's switch says.
+  Log::Error(Log::Format("Audio: no sound device ({0}); the game plays silently", SDL_GetError()));
   OpenDummy(initedSubsystem_);
   if (initedSubsystem_ && OpenMixer()) return true;
   Log::Info(Log::Format("Audio: the silent output failed too ({0}); sounds are skipped", SDL_GetError()));
