@@ -45,6 +45,11 @@ AssetCheck::AssetCheck(fs::path root) : root_(std::move(root)) {}
 std::vector<std::string> AssetCheck::Run() {
   faults_.clear();
   files_ = 0;
+  // Without this, a mistyped folder would give a line for every file the game expects.
+  if (std::error_code error; !fs::is_directory(root_, error)) {
+    faults_.push_back(root_.generic_string() + ": not a folder of assets");
+    return faults_;
+  }
   // The game's loaders read through the shared loader and log: both are the check's for the run.
   fs::path previousRoot = Resources::instance().root();
   Resources::instance().SetRoot(root_);

@@ -66,6 +66,14 @@ TEST(AssetCheck, TheShippedAssetsHaveNoFault) {
   EXPECT_NE(run.lines[0].find(", 0 faults"), std::string::npos) << run.lines[0];
 }
 
+TEST(AssetCheck, AFolderThatIsNotThereIsOneFault) {
+  ScratchDirectory scratch;
+  CheckRun run = RunCheck(scratch.path() + "/nothing", scratch);
+  EXPECT_EQ(run.exitCode, 1);
+  ASSERT_EQ(run.lines.size(), 2u) << Joined(run.lines);
+  EXPECT_EQ(run.lines[0], scratch.path() + "/nothing: not a folder of assets");
+}
+
 TEST(AssetCheck, EveryBrokenFileGetsItsOwnLine) {
   struct Break {
     const char* file;
