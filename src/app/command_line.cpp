@@ -37,7 +37,8 @@ std::optional<int> CheckReplayFlags(const CLI::App& app, AppOptions& options) {
 
 }  // namespace
 
-std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) {
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options,
+                                    std::optional<std::string>* checkAssets) {
   CLI::App app{"Tilerise: tap three tiles of one picture before the board reaches the top."};
   app.name("tilerise");
   bool version = false;
@@ -54,6 +55,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
   app.add_flag("--prefs-screen", options.prefsScreen,
                "Show the sample preference screen over the player's preference file instead of the game");
   app.add_flag("--version", version, "Print the version and stop");
+  std::string checkRoot;
+  auto* checkOption = app.add_option("--check-assets", checkRoot,
+                                     "Load every shipped file under DIR (default: the asset root), print each fault, "
+                                     "and stop: exit code 1 if there is one")
+                          ->expected(0, 1)
+                          ->type_name("[DIR]");
   AddReplayFlags(app, options);
   try {
     app.parse(argc, argv);
@@ -69,6 +76,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
     return 0;
   }
   if (*seedOption) options.seed = seed;
+  if (*checkOption && checkAssets) *checkAssets = checkRoot;
   if (std::optional<int> exitCode = CheckReplayFlags(app, options)) return exitCode;
   if (!options.screenshotFile.empty() && !options.screenshotFile.ends_with(".png")) {
     std::cerr << "tilerise: --screenshot: the file name must end in .png\n\n" << app.help();

@@ -4,14 +4,17 @@
 // is on screen, in a message box; the exit code is then not zero.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <memory>
 
+#include "app/asset_check.h"
 #include "app/command_line.h"
 #include "app/game_services.h"
 #include "app/prefs_screen.h"
 #include "platform/app/application.h"
 #include "platform/app/imgui_screen.h"
 #include "platform/app/replay_file.h"
+#include "platform/resources/resources.h"
 #include "platform/resources/scene_loader.h"
 #include "platform/system/file_preference_store.h"
 
@@ -48,11 +51,21 @@ std::optional<ReplayFile> LoadReplay(AppOptions& options, bool& failed) {
   return replay;
 }
 
+// --check-assets: its folder, else --assets, else the shipped root; no window, no engine.
+int CheckAssets(const std::string& folder, const AppOptions& options) {
+  std::filesystem::path root = !folder.empty()                    ? std::filesystem::path(folder)
+                               : !options.assetsDirectory.empty() ? std::filesystem::path(options.assetsDirectory)
+                                                                  : Resources::DefaultRoot();
+  return AssetCheck::Main(root, std::cout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   AppOptions options;
-  if (std::optional<int> exitCode = ParseCommandLine(argc, argv, options)) return *exitCode;
+  std::optional<std::string> checkAssets;
+  if (std::optional<int> exitCode = ParseCommandLine(argc, argv, options, &checkAssets)) return *exitCode;
+  if (checkAssets) return CheckAssets(*checkAssets, options);
   bool badReplay = false;
   std::optional<ReplayFile> replay = LoadReplay(options, badReplay);
   if (badReplay || !GameServices::ApplyOptions(options)) return 2;

@@ -226,8 +226,8 @@ void TemplateReader::ReadPlacement(const json& rect, RectValues& into) {
   if (!rect.is_object()) Fail("expected an object of rect values, got " + JsonTypeName(rect));
   for (const auto& [key, value] : rect.items()) {
     FieldPathScope step(*this, key);
-    auto vec2 =
-        std::find_if(std::begin(kVec2Keys), std::end(kVec2Keys), [&](const Vec2Key& k) { return k.name == key; });
+    auto vec2 = std::find_if(std::begin(kVec2Keys), std::end(kVec2Keys),
+                             [&name = key](const Vec2Key& k) { return k.name == name; });
     if (vec2 != std::end(kVec2Keys)) {
       std::vector<float> n = ReadNumbers(value, *this, 2, 2);
       into.*(vec2->member) = {n[0], n[1]};
