@@ -4,9 +4,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/autoplay/autoplay_flags.h"
 #include "platform/system/system_info.h"
 
-std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) {
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options, AutoplayOptions& autoplay) {
   CLI::App app{"Tilerise: tap three tiles of one picture before the board reaches the top."};
   app.name("tilerise");
   bool version = false;
@@ -21,6 +22,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options) 
   app.add_option("--assets", options.assetsDirectory, "The resource root")->check(CLI::ExistingDirectory);
   app.add_option("--lang", options.language, "Play in this language (an English name, e.g. French)");
   app.add_flag("--version", version, "Print the version and stop");
+  AutoplayFlags::AddTo(app, autoplay);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

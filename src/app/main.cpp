@@ -6,6 +6,9 @@
 #include <exception>
 #include <memory>
 
+#include "app/autoplay/autoplay_options.h"
+#include "app/autoplay/autoplay_session.h"
+#include "app/autoplay/balance_report.h"
 #include "app/command_line.h"
 #include "app/game_services.h"
 #include "platform/app/application.h"
@@ -23,15 +26,19 @@ int Fatal(Application& app, const std::string& line) {
 
 int main(int argc, char** argv) {
   AppOptions options;
-  if (std::optional<int> exitCode = ParseCommandLine(argc, argv, options)) return *exitCode;
+  AutoplayOptions autoplay;
+  if (std::optional<int> exitCode = ParseCommandLine(argc, argv, options, autoplay)) return *exitCode;
   if (!GameServices::ApplyOptions(options)) return 2;
+  AutoplaySession::Prepare(options, autoplay);
 
   Application app(options);
   if (!app.Open()) return 1;
+  if (!autoplay.balanceResults.empty()) return BalanceReport::Run(app, autoplay);
   GameServices services(app);
   try {
     if (!SceneLoader::Load(app.engine(), "Scenes/Main"))
       return Fatal(app, "Tilerise: the first scene Scenes/Main could not be loaded");
+    AutoplaySession::Start(app, autoplay);
     return app.Run();
   } catch (const std::exception& error) {
     // A broken table or template shipped with the game: nothing sensible can go on.
