@@ -21,6 +21,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options, 
   app.add_option("--data-dir", options.dataDirectory, "The player's data directory");
   app.add_option("--assets", options.assetsDirectory, "The resource root")->check(CLI::ExistingDirectory);
   app.add_option("--lang", options.language, "Play in this language (an English name, e.g. French)");
+  app.add_flag("--prefs-screen", options.prefsScreen,
+               "Show the sample preference screen over the player's preference file instead of the game");
   app.add_flag("--version", version, "Print the version and stop");
   AutoplayFlags::AddTo(app, autoplay);
   try {

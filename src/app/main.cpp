@@ -11,8 +11,11 @@
 #include "app/autoplay/balance_report.h"
 #include "app/command_line.h"
 #include "app/game_services.h"
+#include "app/prefs_screen.h"
 #include "platform/app/application.h"
+#include "platform/app/imgui_screen.h"
 #include "platform/resources/scene_loader.h"
+#include "platform/system/file_preference_store.h"
 
 namespace {
 
@@ -20,6 +23,14 @@ int Fatal(Application& app, const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
   app.ShowFatalError(line);
   return 3;
+}
+
+// The sample preference screen over the player's own preference file, run as the game would be.
+int RunPrefsScreen(Application& app) {
+  FilePreferenceStore store(FilePreferenceStore::DefaultPath());
+  PrefsScreen prefs(store);
+  ImGuiScreen screen(app, [&prefs](ImmediateForm& form) { prefs.Draw(form); });
+  return app.Run();
 }
 
 }  // namespace
@@ -33,6 +44,7 @@ int main(int argc, char** argv) {
 
   Application app(options);
   if (!app.Open()) return 1;
+  if (options.prefsScreen) return RunPrefsScreen(app);
   if (!autoplay.balanceResults.empty()) return BalanceReport::Run(app, autoplay);
   GameServices services(app);
   try {

@@ -84,4 +84,20 @@ TEST(GameBinary, ABrokenTuningTableStopsWithOneLineNamingTableRecordAndField) {
   EXPECT_NE(run.errors.find("Json/cfbt_tile_const: [0] (id \"1\").MatFriction"), std::string::npos) << run.errors;
 }
 
+TEST(GameBinary, ThePreferenceScreenDrawsHeadlessAndLeavesTheFileAsItWas) {
+  ScratchDirectory scratch;
+  std::filesystem::create_directories(scratch.path() + "/data");
+  const std::string stored = R"({"Highscore":"abc","PlayerName":"Ann","Progress":"40"})";
+  scratch.Write("data/prefs.json", stored);
+  std::string shot = scratch.path() + "/prefs.png";
+
+  RunResult run = RunGame("--prefs-screen --frames 3 --fixed-dt 0.0166 --screenshot " + shot, scratch);
+
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(IsPng(shot));
+  EXPECT_NE(run.errors.find(R"(Highscore: expected a whole number from 0 to 2147483647, got "abc")"), std::string::npos)
+      << run.errors;
+  EXPECT_EQ(scratch.Read("data/prefs.json"), stored);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that every #include under ROOT/src keeps the layers of the game apart:
-#   1. only src/platform/ includes SDL, Box2D or the operating system;
+#   1. only src/platform/ includes SDL, Box2D, Dear ImGui or the operating system;
 #   2. src/platform/ includes nothing of the game;
 #   3. a game folder includes itself, platform/ and the folders below it, never one above or a
 #      sibling, and never the test doubles of platform/testing;
@@ -31,6 +31,8 @@ engine_only+='|netdb|ifaddrs|libgen|glob|fnmatch|wordexp|utime|jni|emscripten)\.
 engine_only+='|^(windows|winsock2?|ws2tcpip|winbase|winuser|windef|winreg|shlobj|shellapi|objbase|io'
 engine_only+='|direct|process|tchar|processthreadsapi|synchapi)\.h$'
 engine_only+='|^(TargetConditionals\.h|CoreFoundation/|Foundation/|UIKit/|AppKit/)'
+# Dear ImGui's backends include SDL, and its widgets belong to the engine's own screens.
+engine_gui='^(imgui|imgui_[a-z_]+\.h$|backends/imgui_impl_)'
 include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^>"]+)[>"]'
 
 declare -A game_rank=() platform_rank=()
@@ -103,6 +105,10 @@ check_include() {
     shopt -u nocasematch
     if ((engine == 0)); then
       report "$where: only src/platform/ may include SDL, Box2D or the operating system"
+      return
+    fi
+    if [[ $header =~ $engine_gui ]]; then
+      report "$where: only src/platform/ may include Dear ImGui, whose backends include SDL"
       return
     fi
   fi

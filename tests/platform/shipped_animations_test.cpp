@@ -20,7 +20,8 @@ namespace {
 constexpr float kStep = 1.f / 60;
 
 // The animations the battle plays from the shipped files: the blast of a special tile (hidden
-// when it completes, so it must end with nothing drawn) and the figure standing on a tile.
+// when it completes, so it must end with nothing drawn), the figure standing on a tile and the
+// first level's tapping hand.
 struct Shipped {
   const char* file;
   const char* animation;
@@ -28,10 +29,9 @@ struct Shipped {
   bool endsInvisible;
 };
 constexpr Shipped kShipped[] = {
-    {"Anim/blast", "blast_2", false, true},
-    {"Anim/blast", "blast_3", false, true},
-    {"Anim/jump_ball", "idle", true, false},
-    {"Anim/jump_ball", "jump", false, false},
+    {"Anim/blast", "blast_2", false, true},  {"Anim/blast", "blast_3", false, true},
+    {"Anim/jump_ball", "idle", true, false}, {"Anim/jump_ball", "jump", false, false},
+    {"Anim/guide_hand", "tap", true, false},
 };
 
 class ShippedAnimationsTest : public testing::Test {
@@ -89,7 +89,7 @@ TEST_F(ShippedAnimationsTest, EachPlaysToItsEndAndCompletesOnce) {
 // A picture that no animation ever shows is art that cannot be seen: every picture a file names,
 // for a part or in a sprite key, is drawn at some frame of some animation of that file.
 TEST_F(ShippedAnimationsTest, EveryPictureOfAFileIsShownSomewhere) {
-  for (const char* file : {"Anim/blast", "Anim/jump_ball"}) {
+  for (const char* file : {"Anim/blast", "Anim/jump_ball", "Anim/guide_hand"}) {
     SCOPED_TRACE(file);
     std::shared_ptr<const SkeletonData> data = resources.LoadSkeleton(file);
     ASSERT_TRUE(data);

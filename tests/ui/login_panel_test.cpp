@@ -7,6 +7,7 @@
 #include "battle/map_controller.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
+#include "first_level_guide.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/text.h"
 #include "support/game_harness.h"
@@ -57,9 +58,9 @@ TEST(LoginPanelTest, AStoredRecordStartsItsLevelAtItsDifficulty) {
   EXPECT_EQ(BattleData::Difficulty, 3);
 }
 
-// The whole way a player goes when nothing is tapped on the board: start, the board rises to
-// the fail line, the level is lost and the loss panel shows the target still open. From there
-// the level starts again, or the back key brings the start panel back at the same level.
+// The whole way a player goes when nothing is tapped on the board: start, the first level's
+// guide followed, the board rises to the fail line, the level is lost and the loss panel shows the target still open.
+// From there the level starts again, or the back key brings the start panel back at the same level.
 TEST(LoginPanelTest, AnUntouchedBoardLosesTheLevelAndOffersItAgain) {
   for (bool restart : {true, false}) {
     SCOPED_TRACE(restart ? "restart" : "back key");
@@ -67,6 +68,7 @@ TEST(LoginPanelTest, AnUntouchedBoardLosesTheLevelAndOffersItAgain) {
     game.Start();
     ASSERT_TRUE(game.Click(kStart));
     ASSERT_NE(Battle::mapController, nullptr);
+    FollowTheGuide(game);  // the first level stops the board until its guide has been followed
 
     int frames = 0;
     while (!Battle::Instance->isPause && frames++ < 60 * 240) game.Frames(1);

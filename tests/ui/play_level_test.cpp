@@ -17,6 +17,7 @@
 #include "data/data_cfg.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
+#include "first_level_guide.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/input_service.h"
 #include "platform/ui/text.h"
@@ -86,17 +87,16 @@ class Player {
   std::set<TileController*> untappable_;
 };
 
-// The first level played from the start panel to its win with real taps: sets clear, stars fly
-// to the target bar and count, the last target wins, the player record moves on, the win panel
-// shows the stars earned and its home button grants their gold and opens the start panel at the
-// next level.
+// The first level played from the start panel to its win with real taps: the guide's two steps
+// followed, sets clear, stars fly to the target bar and count, the last target wins, the player record moves on, the
+// win panel shows the stars earned and its home button grants their gold and opens the start panel at the next level.
 TEST(PlayLevelTest, TappingMatchingTilesWinsTheFirstLevel) {
   GameHarness game({2026, 3, 2, 9, 30, 0, 0, 61}, GameHarness::Drawing::LastFrameOnly);
   game.globals.Seed(20261223);
   game.Start();
   ASSERT_TRUE(game.Click("Canvas/LoginPanel/Card/Start"));
   ASSERT_NE(Battle::Instance, nullptr);
-  game.Seconds(2);  // the rapid opening brings the rows into view
+  FollowTheGuide(game);  // after the rapid opening, which brings the rows into view
 
   Player player(game);
   int sets = 0;
@@ -150,7 +150,7 @@ TEST(PlayLevelTest, ASessionWinsDoublesLosesRevivesAndGoesHome) {
   game.Start();
   const int firstGold = UserDataHelper::data()->gold;
   ASSERT_TRUE(game.Click("Canvas/LoginPanel/Card/Start"));
-  game.Seconds(2);
+  FollowTheGuide(game);
 
   Player player(game);
   ASSERT_TRUE(PlayToTheEnd(game, player, [&](int sets) {

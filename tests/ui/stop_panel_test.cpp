@@ -17,6 +17,8 @@
 #include "platform/ui/toggle.h"
 #include "support/game_harness.h"
 #include "ui/level_in_play.h"
+#include "ui/music_toggle.h"
+#include "ui/sound_toggle.h"
 
 namespace {
 
@@ -155,6 +157,7 @@ TEST(StopPanelTest, SoundSwitchedOffIsSavedAndSilencesThePanelsNextClick) {
   const int saves = game.store.saveCount();
 
   AudioDevice::instance().journal().Clear();
+  ASSERT_NE(game.Find(kSound)->GetComponent<SoundToggle>(), nullptr) << "the switch's own widget listens as well";
   ASSERT_TRUE(game.Click(kSound));
   EXPECT_FALSE(Switch(game, kSound).isOn());
   EXPECT_EQ(game.store.saveCount(), saves + 1);
@@ -178,6 +181,7 @@ TEST(StopPanelTest, MusicSwitchedOffStopsAtOnceAndIsSaved) {
   ASSERT_TRUE(MusicPlaying());
   ASSERT_TRUE(game.Click(kBack));
   const int saves = game.store.saveCount();
+  ASSERT_NE(game.Find(kMusic)->GetComponent<MusicToggle>(), nullptr) << "the switch's own widget listens as well";
 
   ASSERT_TRUE(game.Click(kMusic));
   EXPECT_FALSE(MusicPlaying());

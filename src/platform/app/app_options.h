@@ -13,6 +13,7 @@ struct AppOptions {
   std::string dataDirectory;    // the player's data; empty: the platform default
   std::string assetsDirectory;  // the resource root; empty: beside the binary or the source tree
   std::string language;         // overrides the system language when set
+  bool prefsScreen = false;     // the sample preference screen instead of the game
   int windowWidth = 450;
   int windowHeight = 800;
 };

@@ -156,8 +156,12 @@ void Application::HandleWindowEvent(std::uint8_t event) {
 bool Application::Step(float deltaSeconds) {
   SDL_Event e;
   if (videoStarted_)
-    while (SDL_PollEvent(&e)) HandleEvent(e);
+    while (SDL_PollEvent(&e)) {
+      if (onWindowEvent) onWindowEvent(e);
+      HandleEvent(e);
+    }
   engine_->Frame(deltaSeconds);
+  if (afterFrame) afterFrame();
   return !quitRequested_;
 }
 

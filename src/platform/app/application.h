@@ -33,10 +33,19 @@ class Application {
 
   Engine& engine() { return *engine_; }
   const AppOptions& options() const { return options_; }
+  // For the engine's own screens that draw over the scene with the window's renderer; null
+  // until open.
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
 
   // Mouse and touch contacts, in world units, as the events arrive (before the frame's input
   // stage). The input system is connected here.
   std::function<void(const PointerEvent&)> onPointer;
+  // Every event the window reports, before the application handles it.
+  std::function<void(const SDL_Event&)> onWindowEvent;
+  // Runs after each engine frame, before the frame is shown or kept in a screenshot, so what it
+  // draws lies over the scene.
+  std::function<void()> afterFrame;
 
   // Opens the window if needed, then runs frames until it is closed or the given number of frames
   // has run, writing the screenshot of the last frame when one was asked for. The exit code:

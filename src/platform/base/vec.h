@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <cstdint>
 
 // Small value types for positions, sizes and colours. World units are screen pixels, y up.
 struct Vec2 {
@@ -58,6 +59,13 @@ struct Color {
   constexpr bool operator==(const Color&) const = default;
   static constexpr Color white() { return {1, 1, 1, 1}; }
   static constexpr Color clear() { return {0, 0, 0, 0}; }
+};
+
+// A colour as designers write it, 8 bits a channel.
+struct Color32 {
+  std::uint8_t r = 255, g = 255, b = 255, a = 255;
+  constexpr Color ToColor() const { return Color::FromBytes(r, g, b, a); }
+  constexpr bool operator==(const Color32&) const = default;
 };
 
 // An axis-aligned rectangle: its lower-left corner and its size.

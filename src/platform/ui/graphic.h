@@ -14,11 +14,12 @@ class Graphic : public Component {
   virtual void BuildMeshes(MeshBuilder& out) const;
   // A further filter for pointer hits inside the rectangle; a hole lets clicks through.
   virtual bool IsRaycastLocationValid(Vec2 worldPoint) const;
-  // Marks the mesh for a rebuild by graphics that cache it between frames.
+  // Marks the mesh for a rebuild by graphics that cache it between frames (MeshGraphic).
   void SetVerticesDirty() { verticesDirty_ = true; }
   bool verticesDirty() const { return verticesDirty_; }
-  void ClearVerticesDirty() { verticesDirty_ = false; }
+  // Const because a caching graphic rebuilds while it is drawn, and drawing reads it as const.
+  void ClearVerticesDirty() const { verticesDirty_ = false; }
 
  private:
-  bool verticesDirty_ = true;
+  mutable bool verticesDirty_ = true;
 };
