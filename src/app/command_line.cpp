@@ -5,7 +5,38 @@
 #include <CLI/CLI.hpp>
 
 #include "app/autoplay/autoplay_flags.h"
+#include "platform/base/random.h"
 #include "platform/system/system_info.h"
+
+namespace {
+
+// A recording needs a fixed step; without --fixed-dt it takes the display's usual rate.
+constexpr float kRecordingStep = 1.f / 60;
+
+void AddReplayFlags(CLI::App& app, AppOptions& options) {
+  app.add_option("--record", options.recordFile,
+                 "Write the run to this file for --replay (a fixed step: 1/60 s if --fixed-dt is not given)");
+  app.add_option("--replay", options.replayFile, "Play a recorded run back, then stop (--screenshot: its last frame)");
+}
+
+// A replay brings its own seed, step, length and language: a flag that would change them is
+// refused rather than quietly ignored. A recording draws its seed now when none is given.
+std::optional<int> CheckReplayFlags(const CLI::App& app, AppOptions& options) {
+  if (!options.replayFile.empty()) {
+    for (const char* flag : {"--record", "--seed", "--fixed-dt", "--frames", "--lang"}) {
+      if (app.count(flag) == 0) continue;
+      std::cerr << "tilerise: --replay: " << flag << " cannot go with it: the recording sets the run\n\n" << app.help();
+      return 2;
+    }
+  }
+  if (!options.recordFile.empty()) {
+    if (options.fixedDeltaTime == 0) options.fixedDeltaTime = kRecordingStep;
+    if (!options.seed) options.seed = Random::seed();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options, AutoplayOptions& autoplay) {
   CLI::App app{"Tilerise: tap three tiles of one picture before the board reaches the top."};
@@ -24,6 +55,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options, 
   app.add_flag("--prefs-screen", options.prefsScreen,
                "Show the sample preference screen over the player's preference file instead of the game");
   app.add_flag("--version", version, "Print the version and stop");
+  AddReplayFlags(app, options);
   AutoplayFlags::AddTo(app, autoplay);
   try {
     app.parse(argc, argv);
@@ -39,6 +71,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options, 
     return 0;
   }
   if (*seedOption) options.seed = seed;
+  if (std::optional<int> exitCode = CheckReplayFlags(app, options)) return exitCode;
   if (!options.screenshotFile.empty() && !options.screenshotFile.ends_with(".png")) {
     std::cerr << "tilerise: --screenshot: the file name must end in .png\n\n" << app.help();
     return 2;

@@ -5,6 +5,7 @@
 
 #include "core/event_tracker.h"
 #include "platform/app/application.h"
+#include "platform/app/replay_file.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/base/random.h"
 #include "platform/physics/physics_settings.h"
@@ -36,6 +37,28 @@ bool GameServices::ApplyOptions(const AppOptions& options) {
   }
   if (options.seed) Random::Seed(*options.seed);
   return true;
+}
+
+bool GameServices::PrepareReplay(const ReplayFile& replay, AppOptions& options) {
+  if (options.dataDirectory.empty()) {
+    options.dataDirectory = DataDirectory::MakeScratch();
+    if (options.dataDirectory.empty()) return false;
+    std::printf("tilerise: replaying in %s\n", options.dataDirectory.c_str());
+  } else {
+    // The replay starts from the recorded record and appends to the event log: a player's own
+    // files there would be overwritten or mixed in.
+    for (const char* name : {"prefs.json", EventLogAttribution::kFileName}) {
+      if (!std::filesystem::exists(std::filesystem::path(options.dataDirectory) / name)) continue;
+      std::fprintf(stderr, "tilerise: --data-dir %s: holds %s already; a replay needs an empty or new directory\n",
+                   options.dataDirectory.c_str(), name);
+      return false;
+    }
+  }
+  DataDirectory::SetOverride(options.dataDirectory);
+  if (replay.preferences.empty()) return true;
+  FilePreferenceStore store(FilePreferenceStore::DefaultPath());
+  for (const auto& [key, value] : replay.preferences) store.SetString(key, value);
+  return store.Save();
 }
 
 GameServices::GameServices(Application& app) : app_(app) {

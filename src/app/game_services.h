@@ -7,6 +7,7 @@ class Application;
 class EventLogAttribution;
 class FilePreferenceStore;
 class InputService;
+class ReplayFile;
 
 // What the running game is connected to: the player's preference file, the sound output's
 // clip loader, the ad and attribution layers with their settings, and the window's pointer
@@ -16,6 +17,10 @@ class GameServices {
   // The flags that act before anything opens: roots, data directory, language, seed. False
   // (after an error line on standard error) for a flag value that cannot be used.
   static bool ApplyOptions(const AppOptions& options);
+  // Gets the data directory ready for a replay, before ApplyOptions: the one given, which must
+  // hold no player's files, else a new scratch folder (told on standard output), with the
+  // recorded preferences in it. False after an error line on standard error.
+  static bool PrepareReplay(const ReplayFile& replay, AppOptions& options);
 
   explicit GameServices(Application& app);
   ~GameServices();

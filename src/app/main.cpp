@@ -14,6 +14,7 @@
 #include "app/prefs_screen.h"
 #include "platform/app/application.h"
 #include "platform/app/imgui_screen.h"
+#include "platform/app/replay_file.h"
 #include "platform/resources/scene_loader.h"
 #include "platform/system/file_preference_store.h"
 
@@ -33,20 +34,39 @@ int RunPrefsScreen(Application& app) {
   return app.Run();
 }
 
+// The recording named by --replay, read and checked, with its settings put in `options`;
+// nothing (after one line naming the file and the place) when it cannot be replayed.
+std::optional<ReplayFile> LoadReplay(AppOptions& options, bool& failed) {
+  if (options.replayFile.empty()) return std::nullopt;
+  std::string error;
+  std::optional<ReplayFile> replay = ReplayFile::Read(options.replayFile, error);
+  failed = !replay;
+  if (failed) {
+    std::fprintf(stderr, "tilerise: --replay %s\n", error.c_str());
+    return replay;
+  }
+  replay->ApplyTo(options);
+  failed = !GameServices::PrepareReplay(*replay, options);
+  return replay;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   AppOptions options;
   AutoplayOptions autoplay;
   if (std::optional<int> exitCode = ParseCommandLine(argc, argv, options, autoplay)) return *exitCode;
-  if (!GameServices::ApplyOptions(options)) return 2;
+  bool badReplay = false;
+  std::optional<ReplayFile> replay = LoadReplay(options, badReplay);
+  if (badReplay || !GameServices::ApplyOptions(options)) return 2;
   AutoplaySession::Prepare(options, autoplay);
 
-  Application app(options);
+  Application app(options, std::move(replay));
   if (!app.Open()) return 1;
   if (options.prefsScreen) return RunPrefsScreen(app);
   if (!autoplay.balanceResults.empty()) return BalanceReport::Run(app, autoplay);
   GameServices services(app);
+  if (!options.recordFile.empty() && !app.Record(options.recordFile)) return 2;
   try {
     if (!SceneLoader::Load(app.engine(), "Scenes/Main"))
       return Fatal(app, "Tilerise: the first scene Scenes/Main could not be loaded");

@@ -12,6 +12,8 @@
 #include "data/data_cfg.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
+#include "lang/lang.h"
+#include "lang/lang_id.h"
 #include "platform/scene/component_fields.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
@@ -129,7 +131,7 @@ void BattlePanel::NotEnoughGold(const std::string& adId, std::function<void()> s
     Pause(false);
   };
   tip->SetTip(
-      "Free Item",
+      Lang::Get(LangId::FreeItem),
       [adId, onResult] {
         if (AdManager::instance) {
           AdManager::instance->ShowRewardAd(onResult, adId);

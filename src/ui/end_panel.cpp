@@ -13,6 +13,8 @@
 #include "data/data_cfg.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
+#include "lang/lang.h"
+#include "lang/lang_id.h"
 #include "platform/scene/component_fields.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
@@ -63,7 +65,7 @@ EndPanel::~EndPanel() = default;
 void EndPanel::SetSucess(bool isSucess) {
   GGLog::Log("set succss");
   isSucess_ = isSucess;
-  SetText(levelText, "Level " + std::to_string(BattleData::Level));
+  SetText(levelText, Lang::GetFormat(LangId::Level, std::to_string(BattleData::Level)));
   Show(endStarLight, isSucess);
   Show(vectoryObj, isSucess);
   Show(fallObj, !isSucess);
@@ -85,7 +87,7 @@ void EndPanel::ShowWin() {
   goldGot = GoldForStars(starNum);
   SetText(goldText, "+" + std::to_string(goldGot));
   SetText(goldDoubleText, "+" + std::to_string(goldGot * 2));
-  SetText(scoreText, "SCORE: " + std::to_string(scoreNum));
+  SetText(scoreText, Lang::GetFormat(LangId::Score, std::to_string(scoreNum)));
   AudioManager::PlayOnce("win");
   OnClick(doubleAdBtn, Callback<const std::string&>::Bind(this, &EndPanel::OnDoubleAd));
   OnClick(homeBtn, Callback<const std::string&>::Bind(this, &EndPanel::OnHome));

@@ -5,6 +5,8 @@
 #include "core/ggui.h"
 #include "data/user_data.h"
 #include "data/user_data_helper.h"
+#include "lang/lang.h"
+#include "lang/lang_id.h"
 #include "platform/scene/component_fields.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
@@ -14,7 +16,7 @@
 void LoginPanel::Start() {
   if (startBtn) GGUI::AddClickEvent(*startBtn, Callback<const std::string&>::Bind(this, &LoginPanel::OnStart));
   if (const UserData* data = UserDataHelper::data(); data && LevelText) {
-    LevelText->text = "Level " + std::to_string(data->levelNow);
+    LevelText->text = Lang::GetFormat(LangId::Level, std::to_string(data->levelNow));
   }
 }
 

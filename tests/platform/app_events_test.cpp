@@ -7,11 +7,14 @@
 #include <vector>
 
 #include <SDL2/SDL.h>
+#include <fmt/format.h>
 
 #include "platform/app/application.h"
+#include "platform/app/replay_file.h"
 #include "platform/scene/component.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/time.h"
+#include "platform/ui/input_service.h"
 
 namespace {
 
@@ -189,3 +192,53 @@ TEST_F(AppEventsTest, ListenersMayRemoveThemselvesAndPostForTheNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Event MouseDown(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+}  // namespace
+
+TEST_F(AppEventsTest, AReplayIsTheOnlyInputAndClosingTheWindowEndsIt) {
+  ReplayFile replay;
+  replay.step = 1.f / 60;
+  replay.screenWidth = replay.screenHeight = 100;
+  replay.frames = 10;
+  ReplayFile::Event back;
+  back.frame = 3;
+  back.type = ReplayFile::Event::Type::App;
+  back.app = Kind::BackKey;
+  ReplayFile::Event down;
+  down.frame = 3;
+  down.pointer = {PointerEvent::Kind::Down, {40, 60}, 1};
+  replay.events = {back, down};
+  AppOptions options;
+  options.headless = true;
+  app = std::make_unique<Application>(options, replay);
+  ASSERT_TRUE(app->Open());
+  heard.clear();
+  Listen(events().backKeyPressed, "back");
+  Listen(events().quitRequested, "quit");
+  InputService& input = app->engine().service<InputService>();
+  input.queued.Add(
+      [this](const PointerEvent& e) { heard.push_back(fmt::format("pointer {} {}", e.position.x, e.position.y)); });
+  app->onPointer = [&input](const PointerEvent& e) { input.Queue(e); };
+
+  // The window's key and click, the game's own back key and tap: none reaches the game.
+  events().Post(Kind::BackKey);
+  input.TapAt({40, 60});
+  EXPECT_TRUE(Push({Key(SDLK_ESCAPE), MouseDown(5, 5)}));
+  EXPECT_TRUE(app->Step(1.f / 60));
+  EXPECT_EQ(heard, Lines{});
+  EXPECT_TRUE(app->Step(1.f / 60));
+  EXPECT_EQ(heard, (Lines{"pointer 40 60", "back"}));
+  EXPECT_FALSE(Push({Window(SDL_WINDOWEVENT_CLOSE)}));
+  EXPECT_EQ(heard, (Lines{"pointer 40 60", "back"})) << "the game hears no quit of its own";
+}

@@ -12,6 +12,7 @@
 #include "platform/sdk/attribution/event_log_attribution.h"
 #include "platform/testing/capture_attribution.h"
 #include "platform/testing/capture_log_sink.h"
+#include "platform/testing/fixed_clock.h"
 #include "support/engine_globals_guard.h"
 #include "support/scratch_directory.h"
 
@@ -110,6 +111,23 @@ TEST(EventLogAttribution, EventsBeforeInitializeAreKeptAndWrittenFirstWithTheirO
   EXPECT_EQ(lines[0].at("time"), "2024-02-29T23:59:58.250Z");
   EXPECT_EQ(lines[2].at("time"), "2024-03-01T00:00:00.250Z");
   EXPECT_EQ(log.heldCount(), 0u);
+}
+
+TEST(EventLogAttribution, WithoutAClockOfItsOwnEventsAreStampedByTheGamesClock) {
+  ScratchDirectory dir;
+  FixedClock clock;
+  clock.SetUnixMilliseconds(duration_cast<milliseconds>(kLeapEvening.time_since_epoch()).count());
+  EngineGlobalsGuard globals;
+  globals.SetClock(clock);
+  EventLogAttribution log(dir.path());
+  log.Initialize();
+  log.TrackEvent("level_start", {});
+  clock.AdvanceMilliseconds(1750);
+  log.TrackEvent("level_end", {});
+  std::vector<nlohmann::json> lines = ParsedLines(dir.Read(EventLogAttribution::kFileName));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].at("time"), "2024-02-29T23:59:58.250Z");
+  EXPECT_EQ(lines[1].at("time"), "2024-03-01T00:00:00.000Z");
 }
 
 TEST(EventLogAttribution, TheDeveloperKeyIsNeverWrittenOrLogged) {

@@ -87,6 +87,7 @@ class AudioTest : public testing::Test {
   }
   void TearDown() override {
     AudioClip::resolver = nullptr;
+    AudioDevice::instance().SetFollowsFrameTime(false);
     AudioDevice::instance().StopAll();
     fs::remove_all(dir_);
   }
@@ -313,6 +314,26 @@ TEST_F(AudioDeviceTest, OneShotTakesTheOldestOneShotWhenChannelsRunOut) {
   EXPECT_EQ(AudioDevice::instance().playingCount(), AudioDevice::maximumChannels);
   EXPECT_TRUE(music->isPlaying());
   ExpectJournal({{Event::Stopped, Kind::OneShot, "First", 1, 0}, {Event::Started, Kind::OneShot, "Pop", 0.5f, 0}});
+}
+
+TEST_F(AudioDeviceTest, FollowingFrameTimeASoundLastsItsLengthInFramesHoweverFastTheyRun) {
+  auto half = Clip("Half", 0.5f);
+  auto pop = Clip("Pop");
+  Engine engine;
+  AudioDevice& device = AudioDevice::instance();
+  device.SetFollowsFrameTime(true);
+  AudioDevice::PlayOneShot(half, {}, 1);
+  for (int i = 0; i < 29; ++i) engine.Frame(1 / 60.f);
+  EXPECT_EQ(device.playingCount(), 1);
+  // The frames ran in far less than half a second, so the mixer may still be playing it.
+  for (int i = 0; i < 2; ++i) engine.Frame(1 / 60.f);
+  EXPECT_EQ(device.playingCount(), 0);
+  for (int i = 1; i < AudioDevice::initialChannels; ++i) AudioDevice::PlayOneShot(pop, {}, 1);
+  // Every channel but the ended one is taken; the next sound goes there and cuts nothing.
+  device.journal().Clear();
+  AudioDevice::PlayOneShot(pop, {}, 0.5f);
+  EXPECT_EQ(device.channelCount(), AudioDevice::initialChannels);
+  ExpectJournal({{Event::Started, Kind::OneShot, "Pop", 0.5f, 31}});
 }
 
 TEST_F(AudioDeviceTest, PlaysSilentlyOnTheDummyDriverWhenNoDeviceOpens) {

@@ -5,8 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/app/application.h"
+#include "platform/system/stepped_clock.h"
 #include "platform/system/system_clock.h"
 #include "platform/testing/fixed_clock.h"
+#include "support/engine_globals_guard.h"
 
 namespace {
 
@@ -133,6 +136,35 @@ TEST(Clock, CurrentIsTheInjectedClockElseTheSystemClock) {
   EXPECT_EQ(Clock::current().now().minute, 1);
   Clock::SetCurrent(nullptr);
   EXPECT_NE(dynamic_cast<SystemClock*>(&Clock::current()), nullptr);
+}
+
+TEST(SteppedClock, MovesOnlyWithItsStepsAndKeepsItsZone) {
+  const std::int64_t start = Clock::UnixMillisecondsOf(At(2024, 12, 31, 22, 59, 59));
+  SteppedClock clock(start, 3600);
+  EXPECT_EQ(Show(clock.now()), Show(Full(2024, 12, 31, 23, 59, 59, 366, 2)));
+  // Sixty steps of a sixtieth make one second, not the 0.96 s of sixty whole 16 ms.
+  for (int i = 0; i < 60; ++i) clock.Advance(1.0 / 60);
+  EXPECT_EQ(clock.unixMilliseconds(), start + 1000);
+  EXPECT_EQ(Show(clock.now()), Show(Full(2025, 1, 1, 0, 0, 0, 1, 3)));
+  EXPECT_EQ(Show(clock.utcNow()), Show(Full(2024, 12, 31, 23, 0, 0, 366, 2)));
+}
+
+TEST(SteppedClock, ARunOnAFixedStepReadsItsOwnClockStartedFromTheOneBefore) {
+  FixedClock before(At(2024, 6, 1, 12, 0, 0), -7200);
+  EngineGlobalsGuard globals;
+  globals.SetClock(before);
+  {
+    AppOptions options;
+    options.headless = true;
+    options.fixedDeltaTime = 0.25f;
+    Application app(options);
+    ASSERT_TRUE(app.Open());
+    for (int i = 0; i < 4; ++i) app.Step(5.f);  // the frame time measured is not the step
+    EXPECT_EQ(Show(Clock::current().now()), Show(Full(2024, 6, 1, 12, 0, 1, 153, 6)));
+    EXPECT_EQ(Clock::current().utcNow().hour, 14);
+    EXPECT_EQ(Show(before.now()), Show(Full(2024, 6, 1, 12, 0, 0, 153, 6)));
+  }
+  EXPECT_EQ(&Clock::current(), &before);
 }
 
 TEST(SystemClock, FollowsTheZoneAndTheMachineTime) {

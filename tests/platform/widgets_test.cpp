@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "headless_window.h"
 #include "platform/render/font_cache.h"
+#include "platform/render/text_bitmap.h"
+#include "platform/render/text_cache.h"
 #include "platform/render/texture.h"
 #include "platform/scene/component_registry.h"
 #include "platform/ui/image.h"
@@ -245,6 +248,60 @@ TEST_F(Widgets, CharactersTheFontLacksComeFromTheFallback) {
     for (int dx = -3; dx <= 3; ++dx) litNearCentre += Lit(p.at(cx + dx, cy + dy));
   EXPECT_GT(litNearCentre, 0);
   EXPECT_GT(ink.x1 - ink.x0, 80);  // a full-width character
+}
+
+// Korean keeps its words whole, breaking at spaces; Japanese and Chinese break between any two
+// characters.
+TEST_F(Widgets, KoreanWrapsAtSpacesJapaneseBetweenCharacters) {
+  bool haveFallback = false;
+  for (const auto& f : FontCache::fallbackFiles) haveFallback = haveFallback || std::filesystem::exists(f);
+  if (!haveFallback) GTEST_SKIP() << "no CJK font installed";
+  TextCache& cache = engine().service<TextCache>();
+  auto size = [&](const char* text, int wrap) {
+    return cache.Get({.text = text, .font = "fonts/DejaVuSans", .pixelSize = 20, .wrapWidth = wrap})->naturalSize();
+  };
+  struct Case {
+    const char* text;
+    const char* fits;       // what the width is made for: the first line, and one character more
+    const char* firstLine;  // what the first line holds
+  };
+  const Case cases[] = {
+      {"가나다라 마바사아", "가나다라 마", "가나다라"},
+      {"あいうえおかきくけこ", "あいうえお", "あいうえお"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const int wrap = static_cast<int>(size(c.fits, 0).x) + 2;
+    const Vec2 wrapped = size(c.text, wrap);
+    EXPECT_EQ(wrapped.x, size(c.firstLine, 0).x);
+    EXPECT_GT(wrapped.y, 1.5f * size(c.firstLine, 0).y);
+  }
+}
+
+// What a check of the shipped words asks: which characters would come out as the missing-glyph
+// box, in the chosen face and every fallback.
+TEST_F(Widgets, MissingGlyphsAreTheCharactersNoFaceHas) {
+  bool haveFallback = false;
+  for (const auto& f : FontCache::fallbackFiles) haveFallback = haveFallback || std::filesystem::exists(f);
+  struct Case {
+    const char* text;
+    const char* font;
+    std::vector<char32_t> missing;
+    bool needsFallback;
+  };
+  const Case cases[] = {
+      {"Play, Jouer, Ça, Übung", "fonts/DejaVuSans", {}, false},
+      {"Играть\nдальше", "fonts/DejaVuSans-Bold", {}, false},
+      {"田アタ한", "fonts/DejaVuSans-Bold", {}, true},  // from the fallback
+      {"A\U00013000B\U00013000\U0010FFFD", "fonts/DejaVuSans", {U'\U00013000', U'\U0010FFFD'}, false},  // each once
+      {"ok\xff", "fonts/DejaVuSans", {U'\uFFFD'}, false},                                               // not UTF-8
+      {"Play", "fonts/NoSuchFace", {}, false},  // the default face stands in
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    if (c.needsFallback && !haveFallback) continue;
+    EXPECT_EQ(engine().service<TextCache>().MissingGlyphs(c.text, c.font), c.missing);
+  }
 }
 
 TEST_F(Widgets, TemplatesCanSetEveryField) {

@@ -1,9 +1,13 @@
 #include "support/engine_globals_guard.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "platform/resources/resources.h"
 #include "platform/system/clock.h"
 #include "platform/system/log.h"
 #include "platform/system/preference_store.h"
+#include "platform/system/system_info.h"
 
 // With nothing set, current() is the system clock or the run-only store; setting that one back
 // reads the same as setting none.
@@ -13,7 +17,8 @@ EngineGlobalsGuard::EngineGlobalsGuard()
       root_(Resources::instance().root()),
       sinks_(Log::currentSinks()),
       logEnabled_(Log::enabled),
-      random_(Random::state()) {}
+      random_(Random::state()),
+      language_(SystemInfo::languageOverride()) {}
 
 EngineGlobalsGuard::~EngineGlobalsGuard() {
   Log::SetSinks(sinks_);
@@ -23,6 +28,7 @@ EngineGlobalsGuard::~EngineGlobalsGuard() {
   PreferenceStore::SetCurrent(&store_);
   Clock::SetCurrent(&clock_);
   Random::Restore(random_);
+  SystemInfo::SetLanguageOverride(language_ ? LanguageName(*language_) : "");
 }
 
 void EngineGlobalsGuard::SetClock(Clock& clock) { Clock::SetCurrent(&clock); }
@@ -44,3 +50,7 @@ void EngineGlobalsGuard::CaptureLogOnly(std::shared_ptr<LogSink> sink) {
 void EngineGlobalsGuard::SetLogEnabled(bool on) { Log::enabled = on; }
 
 void EngineGlobalsGuard::Seed(std::uint64_t seed) { Random::Seed(seed); }
+
+void EngineGlobalsGuard::SetLanguage(const char* name) {
+  if (!SystemInfo::SetLanguageOverride(name)) throw std::invalid_argument(std::string("no language ") + name);
+}

@@ -2,9 +2,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/base/random.h"
+#include "platform/system/system_language.h"
 
 class Clock;
 class LogSink;
@@ -31,6 +33,8 @@ class EngineGlobalsGuard {
   void CaptureLogOnly(std::shared_ptr<LogSink> sink);
   void SetLogEnabled(bool on);
   void Seed(std::uint64_t seed);
+  // The player's language as --lang sets it ("Russian"); the system's is never read in a test.
+  void SetLanguage(const char* name);
 
  private:
   Clock& clock_;
@@ -39,4 +43,5 @@ class EngineGlobalsGuard {
   std::vector<std::shared_ptr<LogSink>> sinks_;
   bool logEnabled_;
   Random::State random_;
+  std::optional<SystemLanguage> language_;
 };

@@ -11,6 +11,7 @@
 #include "core/ggui.h"
 #include "data/data_cfg.h"
 #include "data/user_data_manager.h"
+#include "lang/lang.h"
 #include "platform/app/application.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/physics/physics_world.h"
@@ -47,6 +48,8 @@ GameHarness::GameHarness(const DateTime& now, Drawing drawing)
   globals.SetPreferenceStore(store);
   globals.SetClock(clock);
   globals.CaptureLog(log);
+  // The machine's locale must not change what the tests read.
+  globals.SetLanguage("English");
   EventTracker::sdk = &events;
   auto ads = std::make_unique<ScriptedAdSdk>();
   ads_ = ads.get();
@@ -74,6 +77,7 @@ void GameHarness::ResetGame() {
   record.OnValueChanged.Clear();
   DataCfg::instance = DataCfg();
   GGUI::canvas.reset();
+  Lang::Reset();
   Time::deltaTime = 0;
 }
 

@@ -51,6 +51,11 @@ class GameHarness {
 
   ScriptedAdSdk& ads() { return *ads_; }
 
+  // Puts the game's own globals (timers, bus, record, tables, canvas) back to a fresh start, as
+  // every harness does when it is made and when it goes; for tests that run the game's program
+  // without a harness.
+  static void ResetGame();
+
  private:
   std::unique_ptr<Application> app_;
   std::unique_ptr<Engine> ownEngine_;
@@ -65,6 +70,5 @@ class GameHarness {
   EngineGlobalsGuard globals;
 
  private:
-  static void ResetGame();
   ScriptedAdSdk* ads_ = nullptr;
 };

@@ -16,4 +16,7 @@ struct AppOptions {
   bool prefsScreen = false;     // the sample preference screen instead of the game
   int windowWidth = 450;
   int windowHeight = 800;
+
+  std::string recordFile;  // write the run here for a replay (replay_file.h)
+  std::string replayFile;  // play this recording back instead of live input
 };

@@ -5,25 +5,106 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/app/replay_recorder.h"
+#include "platform/audio/audio_device.h"
+#include "platform/base/random.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/screen.h"
+#include "platform/scene/time.h"
 #include "platform/system/log.h"
+#include "platform/system/preference_store.h"
+#include "platform/system/stepped_clock.h"
+#include "platform/system/system_info.h"
 #include "platform/ui/app_events.h"
+#include "platform/ui/input_service.h"
 #include "platform/ui/renderer.h"
 
-Application::Application(AppOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>()) {
-  if (options_.fixedDeltaTime > 0) engine_->ForceFixedDeltaTime(options_.fixedDeltaTime);
+Application::Application(AppOptions options, std::optional<ReplayFile> replay)
+    : options_(std::move(options)), replay_(std::move(replay)), engine_(std::make_unique<Engine>()) {
+  if (replay_) replay_->ApplyTo(options_);
+  // The input services come first, so that a frame tells what the window reported before any
+  // other service runs, in the same order in every run.
+  AppEvents& events = engine_->service<AppEvents>();
+  InputService& input = engine_->service<InputService>();
+  events.SetReplaying(replay_.has_value());
+  input.SetReplaying(replay_.has_value());
+  if (options_.fixedDeltaTime > 0) RunOnGameTime();
   // A quit posted by the game or a test ends the run as the window's own does. The engine goes
   // before this object, so the listener never outlives it.
-  engine_->service<AppEvents>().quitRequested.Add([this] { quitRequested_ = true; });
+  events.quitRequested.Add([this] { EndAfterThisFrame(); });
 }
 
 Application::~Application() {
+  recorder_.reset();
   // The scene's textures and fonts go first, while the renderer they belong to still exists.
   engine_.reset();
+  if (clock_ && &Clock::current() == clock_.get()) Clock::SetCurrent(previousClock_);
+  if (clock_) AudioDevice::instance().SetFollowsFrameTime(false);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+void Application::RunOnGameTime() {
+  engine_->ForceFixedDeltaTime(options_.fixedDeltaTime);
+  // A run on a fixed step owes nothing to the wall clock: its calendar starts now and moves
+  // with the frames, and a sound lasts its length in frames rather than until the mixer's
+  // thread has played it, so the same seed and input give the same run at any speed.
+  previousClock_ = &Clock::current();
+  const std::int64_t now = previousClock_->unixMilliseconds();
+  clock_ = replay_ ? std::make_unique<SteppedClock>(replay_->clockStartUnixMilliseconds, replay_->utcOffsetSeconds)
+                   : std::make_unique<SteppedClock>(now, previousClock_->utcOffsetSecondsAt(now));
+  Clock::SetCurrent(clock_.get());
+  AudioDevice::instance().SetFollowsFrameTime(true);
+}
+
+void Application::EndAfterThisFrame() {
+  quitRequested_ = true;
+  // A quit is told at the input stage, so the frame it ends can still be drawn for its picture.
+  if (drawsOnlyTheLastFrame() && !options_.screenshotFile.empty()) SetDrawing(true);
+}
+
+bool Application::Record(const std::string& file) {
+  if (!Open()) return false;
+  if (!clock_) {
+    Fail(Log::Format("Tilerise: --record {0}: a recording needs a fixed frame step (--fixed-dt)", file));
+    return false;
+  }
+  ReplayFile header;
+  header.gameVersion = SystemInfo::version();
+  header.seed = Random::seed();
+  header.step = options_.fixedDeltaTime;
+  header.clockStartUnixMilliseconds = clock_->startUnixMilliseconds();
+  header.utcOffsetSeconds = clock_->utcOffsetSeconds();
+  header.language = SystemInfo::language();
+  header.screenWidth = Screen::width;
+  header.screenHeight = Screen::height;
+  header.preferences = PreferenceStore::current().values();
+  std::string error;
+  recorder_ = ReplayRecorder::Start(*engine_, file, header, error);
+  if (!recorder_) Fail("Tilerise: --record " + error);
+  return recorder_ != nullptr;
+}
+
+void Application::PlayBack() {
+  const std::vector<ReplayFile::Event>& events = replay_->events;
+  const int frame = Time::frameCount + 1;
+  for (; replayNext_ < events.size() && events[replayNext_].frame <= frame; ++replayNext_) {
+    const ReplayFile::Event& e = events[replayNext_];
+    switch (e.type) {
+      case ReplayFile::Event::Type::Pointer: engine_->service<InputService>().QueueReplayed(e.pointer); break;
+      case ReplayFile::Event::Type::App: engine_->service<AppEvents>().PostReplayed(e.app); break;
+      case ReplayFile::Event::Type::Resize:
+        if (window_) SDL_SetWindowSize(window_, e.width, e.height);
+        UpdateScreenSize();
+        break;
+    }
+  }
+}
+
+void Application::WatchReplay(const SDL_Event& e) {
+  // The player watching may close the window; nothing else they do reaches the game.
+  if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) EndAfterThisFrame();
 }
 
 void Application::Fail(const std::string& line) {
@@ -59,6 +140,8 @@ bool Application::Open() {
                      SDL_GetError()));
     return false;
   }
+  // A replay keeps the recorded window's size: the game would lay out otherwise.
+  if (replay_) SDL_SetWindowResizable(window_, SDL_FALSE);
   if (!options_.headless)
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -78,6 +161,7 @@ void Application::UpdateScreenSize() {
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
   else SDL_GetWindowSize(window_, &w, &h);
   Screen::SetSize(w, h);
+  if (recorder_) recorder_->Resized(w, h);
 }
 
 int Application::TouchPointer(std::int64_t finger, bool release) {
@@ -158,15 +242,18 @@ bool Application::Step(float deltaSeconds) {
   if (videoStarted_)
     while (SDL_PollEvent(&e)) {
       if (onWindowEvent) onWindowEvent(e);
-      HandleEvent(e);
+      replay_ ? WatchReplay(e) : HandleEvent(e);
     }
+  if (replay_) PlayBack();
   engine_->Frame(deltaSeconds);
   if (afterFrame) afterFrame();
+  if (clock_) clock_->Advance(Time::unscaledDeltaTime);
+  if (recorder_) recorder_->FrameDone(Time::frameCount);
   return !quitRequested_;
 }
 
 void Application::Present() {
-  if (renderer_) SDL_RenderPresent(renderer_);
+  if (renderer_ && drawing_) SDL_RenderPresent(renderer_);
 }
 
 void Application::ShowFatalError(const std::string& line) {
@@ -174,7 +261,10 @@ void Application::ShowFatalError(const std::string& line) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tilerise cannot go on", line.c_str(), window_);
 }
 
-void Application::SetDrawing(bool on) { engine_->service<Renderer>().SetTarget(on ? renderer_ : nullptr); }
+void Application::SetDrawing(bool on) {
+  drawing_ = on;
+  engine_->service<Renderer>().SetTarget(on ? renderer_ : nullptr);
+}
 
 bool Application::SaveScreenshot(const std::string& file) {
   Renderer* renderer = engine_->findService<Renderer>();
@@ -188,6 +278,7 @@ int Application::Run() {
   float delta = 1.f / 60;  // the first frame has no previous one to measure from
   int exitCode = 0;
   for (int frame = 1; !quitRequested_; ++frame) {
+    if (drawsOnlyTheLastFrame()) SetDrawing(!options_.screenshotFile.empty() && frame == options_.frames);
     bool running = Step(delta);
     bool lastFrame = !running || (options_.frames > 0 && frame >= options_.frames);
     if (lastFrame && !options_.screenshotFile.empty() && !SaveScreenshot(options_.screenshotFile)) exitCode = 1;
@@ -196,6 +287,12 @@ int Application::Run() {
     Uint64 now = SDL_GetPerformanceCounter();
     delta = float(double(now - last) / double(frequency));
     last = now;
+  }
+  std::string error;
+  // Counted as the recorded events are, by the engine's frames.
+  if (recorder_ && !recorder_->Finish(Time::frameCount, error)) {
+    Fail("Tilerise: --record " + error);
+    exitCode = 1;
   }
   return exitCode;
 }

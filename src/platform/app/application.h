@@ -2,26 +2,35 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "platform/app/app_options.h"
+#include "platform/app/replay_file.h"
 #include "platform/ui/pointer_event.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 union SDL_Event;
+class Clock;
 class Engine;
 class Renderer;
+class ReplayRecorder;
+class SteppedClock;
 
 // The program around the engine: the window, the renderer and the frame loop. It owns the
 // engine, so that everything the scene made for the window is gone before the window is.
 // Headless, the window is never shown, no display is needed (the dummy video driver is chosen
 // when none is set) and drawing is done in software, so that runs give the same pixels on
-// every machine.
+// every machine. On a fixed step the run keeps its own clock, which moves with the frames
+// (Clock::current() while the application lives). A run can be recorded to a replay file, and
+// a replay played back in place of the window's input.
 class Application {
  public:
-  explicit Application(AppOptions options);
+  // With a replay, the run is the recorded one: its step, length, window size and clock start,
+  // and its input events, each at its frame, in place of anyone else's.
+  explicit Application(AppOptions options, std::optional<ReplayFile> replay = std::nullopt);
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -49,12 +58,20 @@ class Application {
 
   // Opens the window if needed, then runs frames until it is closed or the given number of frames
   // has run, writing the screenshot of the last frame when one was asked for. The exit code:
-  // 0, or 1 when the window could not be opened or the screenshot not written.
+  // 0, or 1 when the window could not be opened or the screenshot not written. Headless, where
+  // nobody sees a frame, only the one the screenshot keeps is drawn: drawing in software costs
+  // thousands of times what the rest of a frame does, and nothing in the game depends on it.
   int Run();
-  // Handles the pending window and input events, then runs one engine frame of `deltaSeconds`
-  // (the fixed step when one is forced), which tells the AppEvents listeners what the window
-  // reported. False once a quit was asked for, by the window or posted to AppEvents.
+  // Handles the pending window and input events (a replay's events of the frame instead), then
+  // runs one engine frame of `deltaSeconds` (the fixed step when one is forced), which tells the
+  // AppEvents listeners what the window reported. False once a quit was asked for, by the window
+  // or posted to AppEvents.
   bool Step(float deltaSeconds);
+  // Writes the run to `file` from here on (see replay_file.h): the seed, the step, the clock's
+  // start, the language, the window's size, the preference store as it stands, then every input
+  // event, and when Run ends, the frames run. Opens the window if needed; call it before the
+  // first frame, on a fixed step. False, after a line saying why, when it cannot.
+  bool Record(const std::string& file);
   // Shows the frame just drawn.
   void Present();
   // Writes the frame just drawn (before it is presented) to a PNG file.
@@ -69,15 +86,26 @@ class Application {
  private:
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(std::uint8_t event);
+  void RunOnGameTime();
+  void EndAfterThisFrame();
+  void PlayBack();
+  void WatchReplay(const SDL_Event& event);
   void UpdateScreenSize();
   int TouchPointer(std::int64_t finger, bool release);
   void Fail(const std::string& line);
+  bool drawsOnlyTheLastFrame() const { return options_.headless; }
 
   AppOptions options_;
+  std::optional<ReplayFile> replay_;
+  std::size_t replayNext_ = 0;
+  std::unique_ptr<ReplayRecorder> recorder_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool videoStarted_ = false;
   bool quitRequested_ = false;
+  bool drawing_ = true;
   std::unordered_map<std::int64_t, int> touches_;
+  std::unique_ptr<SteppedClock> clock_;
+  Clock* previousClock_ = nullptr;
   std::unique_ptr<Engine> engine_;
 };

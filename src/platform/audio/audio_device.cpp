@@ -1,11 +1,13 @@
 #include "platform/audio/audio_device.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/scene/time.h"
 #include "platform/system/log.h"
 
 namespace {
@@ -87,7 +89,19 @@ void AudioDevice::Close() {
   state_ = State::Closed;
 }
 
-int AudioDevice::playingCount() const { return isOpen() ? Mix_Playing(-1) : 0; }
+int AudioDevice::playingCount() const {
+  if (!isOpen()) return 0;
+  if (!followsFrameTime_) return Mix_Playing(-1);
+  int count = 0;
+  for (int channel = 0; channel < channelCount(); ++channel) count += Sounding(channel);
+  return count;
+}
+
+bool AudioDevice::Sounding(int channel) const {
+  if (!followsFrameTime_) return Mix_Playing(channel);
+  const Channel& c = channels_[channel];
+  return c.clip && Time::time < c.endsAt;
+}
 
 AudioDevice::Voice AudioDevice::Play(const std::shared_ptr<AudioClip>& clip, AudioJournal::Kind kind, float volume) {
   if (!clip) return {};
@@ -103,6 +117,7 @@ AudioDevice::Voice AudioDevice::Play(const std::shared_ptr<AudioClip>& clip, Aud
   c.clip = clip;
   c.kind = kind;
   c.volume = volume;
+  c.endsAt = kind == AudioJournal::Kind::Loop ? std::numeric_limits<double>::infinity() : Time::time + clip->length();
   return {c.id, channel};
 }
 
@@ -111,7 +126,7 @@ int AudioDevice::FreeChannel(AudioJournal::Kind kind) {
   int count = channelCount();
   for (int i = 0; i < count; ++i) {
     int channel = (cursor_ + i) % count;
-    if (!Mix_Playing(channel)) {
+    if (!Sounding(channel)) {
       cursor_ = (channel + 1) % count;
       return channel;
     }
@@ -135,14 +150,14 @@ int AudioDevice::FreeChannel(AudioJournal::Kind kind) {
 
 void AudioDevice::Halt(int channel) {
   Channel& c = channels_[channel];
-  if (c.clip && Mix_Playing(channel)) journal_.Record(AudioJournal::Event::Stopped, c.kind, c.clip->name(), c.volume);
+  if (c.clip && Sounding(channel)) journal_.Record(AudioJournal::Event::Stopped, c.kind, c.clip->name(), c.volume);
   Mix_HaltChannel(channel);
   c = Channel{};
 }
 
 bool AudioDevice::IsPlaying(Voice voice) const {
   return isOpen() && voice.channel >= 0 && voice.channel < channelCount() && channels_[voice.channel].id == voice.id &&
-         Mix_Playing(voice.channel);
+         Sounding(voice.channel);
 }
 
 void AudioDevice::SetVolume(Voice voice, float volume) {
@@ -161,5 +176,5 @@ void AudioDevice::Stop(Voice voice) {
 
 void AudioDevice::StopAll() {
   for (int channel = 0; channel < channelCount(); ++channel)
-    if (Mix_Playing(channel)) Halt(channel);
+    if (Sounding(channel)) Halt(channel);
 }

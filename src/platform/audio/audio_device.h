@@ -57,6 +57,12 @@ class AudioDevice {
 
   AudioJournal& journal() { return journal_; }
 
+  // On, a sound counts as playing for its clip's length in game time (Time::time) from its
+  // start, whatever the mixer's thread has played meanwhile: a run on a fixed step then picks
+  // the same channels and cuts the same sounds at any speed. Off (a window on the real frame
+  // time), the mixer is asked.
+  void SetFollowsFrameTime(bool on) { followsFrameTime_ = on; }
+
  private:
   enum class State { Closed, Open, Unavailable };
   // What a channel was last given; it is free again once the mixer has finished it.
@@ -65,6 +71,7 @@ class AudioDevice {
     std::shared_ptr<AudioClip> clip;
     AudioJournal::Kind kind = AudioJournal::Kind::OneShot;
     float volume = 0;
+    double endsAt = 0;  // in game time; a loop never ends
   };
 
   AudioDevice() = default;
@@ -73,6 +80,7 @@ class AudioDevice {
   void OpenDummy(bool subsystemUp);
   int FreeChannel(AudioJournal::Kind kind);
   void Halt(int channel);
+  bool Sounding(int channel) const;
 
   std::vector<Channel> channels_;
   AudioJournal journal_;
@@ -81,4 +89,5 @@ class AudioDevice {
   int cursor_ = 0;
   State state_ = State::Closed;
   bool initedSubsystem_ = false;
+  bool followsFrameTime_ = false;
 };

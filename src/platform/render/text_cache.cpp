@@ -46,10 +46,11 @@ std::vector<Glyph> Decode(std::string_view s) {
   return out;
 }
 
-// Characters of scripts written without spaces, where a line may break on either side.
+// Characters of scripts written without spaces (Chinese, kana), where a line may break on either
+// side. Korean puts spaces between its words and breaks there, as the Latin scripts do.
 bool IsWide(char32_t c) {
-  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+         (c >= 0x20000 && c <= 0x2FFFF);
 }
 
 // Closing marks that must not start a line.
@@ -231,6 +232,22 @@ std::shared_ptr<const TextBitmap> TextCache::Render(const Request& r) {
     });
   }
   return std::make_shared<TextBitmap>(bitmap);
+}
+
+std::vector<char32_t> TextCache::MissingGlyphs(std::string_view text, std::string_view font) {
+  // The size does not change which glyphs a face has; it only picks the open font to ask.
+  constexpr int kProbeSize = 16;
+  TTF_Font* primary = fonts_.Get(std::string(font), kProbeSize);
+  std::vector<char32_t> missing;
+  for (const Glyph& g : Decode(text)) {
+    if (g.codepoint == U'\n' || std::find(missing.begin(), missing.end(), g.codepoint) != missing.end()) continue;
+    // Bytes that are not UTF-8 come out as the replacement mark, which is a box of its own.
+    const bool drawable = g.codepoint != U'\uFFFD';
+    if (drawable && primary && TTF_GlyphIsProvided32(primary, g.codepoint)) continue;
+    if (drawable && fonts_.FallbackFor(g.codepoint, kProbeSize)) continue;
+    missing.push_back(g.codepoint);
+  }
+  return missing;
 }
 
 void TextCache::EndFrame() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/font_cache.h"
 #include "platform/scene/engine_service.h"
@@ -11,7 +12,8 @@ class Engine;
 class TextBitmap;
 
 // Lays out and renders text into bitmaps, and keeps them: a label that does not change is
-// rendered once. Lines wrap at spaces and between CJK characters; characters the font lacks
+// rendered once. Lines wrap at spaces and between Chinese or Japanese characters (Korean wraps at
+// spaces, like the Latin scripts); characters the font lacks
 // come from the fallback fonts. Bitmaps that no graphic holds and nobody asked for in a while
 // are dropped at the end of a frame.
 class TextCache : public EngineService {
@@ -31,6 +33,11 @@ class TextCache : public EngineService {
 
   // Null for an empty text or when no font can be opened.
   std::shared_ptr<const TextBitmap> Get(const Request& request);
+  // The characters of `text` that neither `font` nor any fallback font has, in the order they
+  // come, each once: what would be drawn as the font's missing-glyph box. Line breaks are not
+  // drawn, so they never count; text that is not UTF-8 counts as U+FFFD; when no font opens at
+  // all, every character counts.
+  std::vector<char32_t> MissingGlyphs(std::string_view text, std::string_view font);
 
   void RunStage(FrameStage) override {}
   void EndFrame() override;

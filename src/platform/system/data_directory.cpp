@@ -1,6 +1,8 @@
 #include "platform/system/data_directory.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -59,4 +61,15 @@ std::string DataDirectory::path() {
     if (error) Log::Error(Log::Format("{0}: could not make the data directory: {1}", directory, error.message()));
   }
   return directory;
+}
+
+std::string DataDirectory::MakeScratch() {
+  std::error_code error;
+  const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+  std::string pattern = ((error ? std::filesystem::path("/tmp") : temporary) / "tilerise-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    Log::Error(Log::Format("{0}: could not make a scratch directory: {1}", pattern, std::strerror(errno)));
+    return {};
+  }
+  return pattern;
 }

@@ -17,4 +17,7 @@ class DataDirectory {
   static std::string DefaultFor(const char* xdgDataHome, const char* home);
   // The default for this process: its environment, then the account's home directory.
   static std::string Default();
+  // A new empty folder of its own in the system's temporary directory, for a run that must leave
+  // the player's files alone (a replay); empty, after a logged line, when none can be made.
+  static std::string MakeScratch();
 };

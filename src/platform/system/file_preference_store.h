@@ -21,6 +21,7 @@ class FilePreferenceStore : public PreferenceStore {
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
   void SetString(std::string_view key, std::string_view value) override;
   bool HasKey(std::string_view key) const override;
+  const Values& values() const override { return values_; }
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
   // Writes only when something changed since the file was read or last saved. Refuses (and
@@ -42,7 +43,7 @@ class FilePreferenceStore : public PreferenceStore {
 
   std::string path_;
   std::string setAsidePath_;
-  std::map<std::string, std::string, std::less<>> values_;
+  Values values_;
   bool dirty_ = false;
   bool unreadable_ = false;
 };

@@ -20,9 +20,9 @@ class MemoryPreferenceStore : public PreferenceStore {
   }
 
   int saveCount() const { return saveCount_; }
-  const std::map<std::string, std::string, std::less<>>& values() const { return values_; }
+  const Values& values() const override { return values_; }
 
  private:
-  std::map<std::string, std::string, std::less<>> values_;
+  Values values_;
   int saveCount_ = 0;
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -6,12 +8,16 @@
 // memory until Save(), which writes them all at once.
 class PreferenceStore {
  public:
+  using Values = std::map<std::string, std::string, std::less<>>;
+
   virtual ~PreferenceStore() = default;
 
   // The value under `key`, or `defaultValue` when there is none.
   virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   virtual bool HasKey(std::string_view key) const = 0;
+  // Every key with its value, in key order: what a recording of the run starts from.
+  virtual const Values& values() const = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
   // Makes the changes so far last beyond this run; false (with a logged error) when they

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::optional<SystemLanguage> languageOverride;
+std::optional<SystemLanguage> chosenLanguage;
 SystemInfo::UrlOpener urlOpener;
 
 // "C" and "POSIX" (with or without a codeset) name no language at all.
@@ -70,11 +70,11 @@ SystemLanguage SystemInfo::DetectLanguage() {
   return LanguageFromDesktop().value_or(SystemLanguage::Unknown);
 }
 
-SystemLanguage SystemInfo::languageValue() { return languageOverride ? *languageOverride : DetectLanguage(); }
+SystemLanguage SystemInfo::languageValue() { return chosenLanguage ? *chosenLanguage : DetectLanguage(); }
 
 bool SystemInfo::SetLanguageOverride(std::string_view name) {
   if (name.empty()) {
-    languageOverride.reset();
+    chosenLanguage.reset();
     return true;
   }
   const std::optional<SystemLanguage> language = LanguageFromName(name);
@@ -87,9 +87,11 @@ bool SystemInfo::SetLanguageOverride(std::string_view name) {
     Log::Error(Log::Format("--lang: unknown language \"{0}\"; the languages are {1}", name, names));
     return false;
   }
-  languageOverride = language;
+  chosenLanguage = language;
   return true;
 }
+
+std::optional<SystemLanguage> SystemInfo::languageOverride() { return chosenLanguage; }
 
 std::string SystemInfo::version() { return TILERISE_VERSION; }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ class SystemInfo {
   // Takes a language name from the list (any case); empty clears the choice. A name not in
   // the list is refused with an error line that lists the names, and false.
   static bool SetLanguageOverride(std::string_view name);
+  // The choice SetLanguageOverride made, if any (tests put it back as they found it).
+  static std::optional<SystemLanguage> languageOverride();
   // The system's language, ignoring the override.
   static SystemLanguage DetectLanguage();
 

@@ -5,6 +5,10 @@
 AppEvents::AppEvents(Engine&) {}
 
 void AppEvents::Post(Kind kind) {
+  if (!replaying_) Take(kind);
+}
+
+void AppEvents::Take(Kind kind) {
   switch (kind) {
     case Kind::WentToBackground:
     case Kind::CameToForeground: {
@@ -19,6 +23,7 @@ void AppEvents::Post(Kind kind) {
     default: break;
   }
   queued_.push_back(kind);
+  posted.Invoke(kind);
 }
 
 void AppEvents::RunStage(FrameStage stage) {

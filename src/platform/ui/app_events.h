@@ -31,16 +31,24 @@ class AppEvents : public EngineService {
   // Told in order at the next input stage; one posted by a listener waits for the frame after.
   // Going to the background is told once however many of its signs arrive (a phone's notice and
   // the window minimised come together), and coming back only after it; a quit already waiting
-  // is not queued again.
+  // is not queued again. Dropped while a replay plays.
   void Post(Kind kind);
+  // Told of every event queued, as it is queued: a recording of the run listens here.
+  ListenerList<void(Kind)> posted;
+  // While a replay plays, what it gives through PostReplayed is the only input, as for pointer
+  // events (InputService::SetReplaying).
+  void SetReplaying(bool on) { replaying_ = on; }
+  void PostReplayed(Kind kind) { Take(kind); }
   bool inBackground() const { return inBackground_; }
 
   void RunStage(FrameStage stage) override;
 
  private:
+  void Take(Kind kind);
   void Deliver(Kind kind);
 
   std::vector<Kind> queued_;
   std::vector<Kind> delivering_;
   bool inBackground_ = false;
+  bool replaying_ = false;
 };

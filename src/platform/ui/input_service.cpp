@@ -56,6 +56,11 @@ PointerHandler* InputService::Target::live() const {
 }
 
 void InputService::Queue(const PointerEvent& event) {
+  if (!replaying_) Take(event);
+}
+
+void InputService::Take(const PointerEvent& event) {
+  queued.Invoke(event);
   if (event.kind == PointerEvent::Kind::Move && !queued_.empty()) {
     PointerEvent& last = queued_.back();
     if (last.kind == PointerEvent::Kind::Move && last.pointerId == event.pointerId) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/base/listener_list.h"
 #include "platform/base/vec.h"
 #include "platform/scene/engine_service.h"
 #include "platform/scene/ref.h"
@@ -20,8 +21,15 @@ class InputService : public EngineService {
   explicit InputService(Engine& engine);
 
   // Dispatched in order at the next input stage. Runs of moves of one pointer collapse to the
-  // last, since only where the pointer ends up matters for hovering.
+  // last, since only where the pointer ends up matters for hovering. The one way in for the
+  // window, the automatic player and tests alike; dropped while a replay plays.
   void Queue(const PointerEvent& event);
+  // Told of every event the queue takes, as it takes it: a recording of the run listens here.
+  ListenerList<void(const PointerEvent&)> queued;
+  // While a replay plays, what it gives through QueueReplayed is the only input: the events of
+  // the window, the automatic player or the game itself would come twice or mix with it.
+  void SetReplaying(bool on) { replaying_ = on; }
+  void QueueReplayed(const PointerEvent& event) { Take(event); }
   // A down and an up at `world` for the next frame, as a finger tap.
   void TapAt(Vec2 world, int pointerId = 1);
   // Taps the centre of the object's rect through the real raycast, so an object covered by
@@ -54,6 +62,7 @@ class InputService : public EngineService {
     bool down = false;
   };
 
+  void Take(const PointerEvent& event);
   void Dispatch(const PointerEvent& event);
   Target TargetAt(Vec2 world) const;
   PointerState& StateOf(int pointerId);
@@ -64,4 +73,5 @@ class InputService : public EngineService {
   std::vector<PointerEvent> queued_;
   std::vector<PointerEvent> dispatching_;
   std::vector<PointerState> pointers_;
+  bool replaying_ = false;
 };

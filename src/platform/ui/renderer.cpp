@@ -107,6 +107,7 @@ void Renderer::SetTarget(SDL_Renderer* target) {
 Renderer::Stats Renderer::stats() const {
   Stats s = state_->stats;
   s.spriteRasters = state_->sprites ? state_->sprites->rasterCount() : 0;
+  s.framesDrawn = state_->frame;
   return s;
 }
 

@@ -44,6 +44,7 @@ class Renderer : public EngineService {
     int meshesDrawn = 0;    // in the last frame
     int spriteRasters = 0;  // sprite textures made so far
     int textTextures = 0;   // text textures made so far
+    int framesDrawn = 0;    // so far
   };
   Stats stats() const;
 

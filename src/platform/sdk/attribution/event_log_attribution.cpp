@@ -7,11 +7,16 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/system/clock.h"
 #include "platform/system/log.h"
 
 EventLogAttribution::EventLogAttribution(std::string directory, Clock clock)
     : directory_(std::move(directory)), clock_(std::move(clock)) {
-  if (!clock_) clock_ = [] { return std::chrono::system_clock::now(); };
+  // The game's clock, so that a run on a fixed step stamps its events in its own time.
+  if (!clock_)
+    clock_ = [] {
+      return std::chrono::system_clock::time_point(std::chrono::milliseconds(::Clock::current().unixMilliseconds()));
+    };
 }
 
 EventLogAttribution::~EventLogAttribution() {

@@ -19,7 +19,7 @@ class EventLogAttribution : public AttributionSdk {
   static constexpr const char* kFileName = "events.jsonl";
 
   // The directory is made when the first line is written. `clock` gives the time stamped on
-  // each event; the system clock when empty.
+  // each event; the game's clock (Clock::current()) when empty.
   explicit EventLogAttribution(std::string directory, Clock clock = nullptr);
   ~EventLogAttribution() override;
   EventLogAttribution(const EventLogAttribution&) = delete;
