@@ -25,8 +25,6 @@ void AutoplaySession::Prepare(AppOptions& app, const AutoplayOptions& autoplay) 
 
 Autoplayer* AutoplaySession::Start(Application& app, const AutoplayOptions& autoplay) {
   if (!autoplay.on) return nullptr;
-  // A headless run that wants no picture draws nothing: the player reads the scene, not pixels.
-  if (app.options().headless && app.options().screenshotFile.empty()) app.SetDrawing(false);
   Engine& engine = app.engine();
   SceneObject* holder = engine.CreateObject("Autoplayer");
   engine.KeepAcrossScenes(holder);

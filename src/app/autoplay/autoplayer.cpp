@@ -9,8 +9,6 @@
 #include "app/autoplay/move_chooser.h"
 #include "app/autoplay/screen_reader.h"
 #include "battle/battle.h"
-#include "data/user_data.h"
-#include "data/user_data_helper.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
@@ -31,6 +29,11 @@ constexpr float kItemCooldownSeconds = 3.f;
 // How long an empty board is watched for rows to come before the player does something about it.
 constexpr float kEmptyBoardPatienceSeconds = 3.f;
 
+// The guide's bubble holds a sentence or two.
+constexpr float kGuideReadSeconds = 1.2f;
+
+constexpr const char* kGuide = "Canvas/lightingNode";
+constexpr const char* kGoldLabel = "Canvas/BattlePanel/Gold/Amount";
 constexpr const char* kBackButton = "Canvas/BattlePanel/Top/Back";
 constexpr const char* kClearButton = "Canvas/BattlePanel/Items/Clear";
 constexpr const char* kFrostButton = "Canvas/BattlePanel/Items/Frost";
@@ -41,8 +44,21 @@ int PicturesInView(const BoardView& view) {
   return static_cast<int>(pictures.size());
 }
 
+// The digits of a label ("1,250" reads 1250); 0 when it shows none.
+int NumberIn(const std::string& text) {
+  int value = 0;
+  for (char c : text)
+    if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+  return value;
+}
+
+bool InReach(Engine& engine, const SeenTile& tile) {
+  SceneObject* img = tile.object ? tile.object->Find("img") : nullptr;
+  return img && ScreenReader::Reaches(engine, tile.at, *img);
+}
+
 int PriceOn(Engine& engine, const std::string& button) {
-  return std::atoi(ScreenReader::TextAt(engine, button + "/Price/Amount").c_str());
+  return NumberIn(ScreenReader::TextAt(engine, button + "/Price/Amount"));
 }
 
 }  // namespace
@@ -94,8 +110,8 @@ void Autoplayer::Act() {
   }
   switch (ScreenReader::Current(engine)) {
     case Screen::Start: Press("Canvas/LoginPanel/Card/Start", kPanelReadSeconds); return;
-    case Screen::Board:
-    case Screen::Tutorial: PlayBoard(); return;
+    case Screen::Board: PlayBoard(); return;
+    case Screen::Tutorial: FollowGuide(); return;
     case Screen::Prompt: OnPrompt(); return;
     case Screen::Pause:
       if (restarting_) report_->Abandoned();
@@ -116,6 +132,28 @@ void Autoplayer::Act() {
     case Screen::Advertisement: OnAdvertisement(); return;
     case Screen::Nothing: hand_->Rest(kGlanceSeconds); return;
   }
+}
+
+// The first level's guide dims the screen and takes every tap; it shows its "tap to continue"
+// sign once a tap counts. The player reads the bubble, then taps the highlighted frame: the
+// targets first, then the three tiles of the first row.
+void Autoplayer::FollowGuide() {
+  Engine& engine = sceneObject().engine();
+  SceneObject* guide = ScreenReader::Find(engine, kGuide);
+  SceneObject* sign = guide ? guide->Find("Bubble/Continue") : nullptr;
+  if (!sign || !sign->activeInHierarchy()) {
+    hand_->Rest(kGlanceSeconds);
+    return;
+  }
+  Engine* at = &engine;
+  hand_->TapAfter(Vary(kGuideReadSeconds), [at]() -> std::optional<Vec2> {
+    SceneObject* node = ScreenReader::Find(*at, kGuide);
+    SceneObject* frame = node ? node->Find("Frame") : nullptr;
+    if (!frame || !frame->activeInHierarchy()) return std::nullopt;
+    Vec2 middle = frame->transform.TransformPoint(frame->transform.rect().center());
+    if (!ScreenReader::Reaches(*at, middle, *node)) return std::nullopt;
+    return middle;
+  });
 }
 
 void Autoplayer::OnPrompt() {
@@ -177,10 +215,9 @@ void Autoplayer::OnLevelEnd(bool won) {
 
 ItemChooser::Situation Autoplayer::ItemSituation(const BoardView& view) const {
   Engine& engine = sceneObject().engine();
-  const UserData* record = UserDataHelper::data();
   ItemChooser::Situation now;
   now.headroomRows = view.headroomRows;
-  now.gold = record ? record->gold : 0;
+  now.gold = NumberIn(ScreenReader::TextAt(engine, kGoldLabel));
   now.clearPrice = PriceOn(engine, kClearButton);
   now.frostPrice = PriceOn(engine, kFrostButton);
   now.frostRunning = clock_ - lastIce_ < kIceMemorySeconds;
@@ -244,10 +281,7 @@ void Autoplayer::TapTile(const BoardView& view, int tile, float delay) {
     std::optional<BoardView> now = BoardReader::Look(*engine);
     if (!now) return std::nullopt;
     for (const SeenTile& seen : now->tiles)
-      if (seen.object == object && seen.picture == picture) {
-        SceneObject* img = object->Find("img");
-        if (img && ScreenReader::Reaches(*engine, seen.at, *img)) return seen.at;
-      }
+      if (seen.object == object && seen.picture == picture && InReach(*engine, seen)) return seen.at;
     return std::nullopt;
   });
 }
@@ -259,13 +293,12 @@ void Autoplayer::PlayBoard() {
     hand_->Rest(kGlanceSeconds);
     return;
   }
-  // Tiles under something (the first level's guide, a panel on its way in) are out of reach.
-  std::erase_if(view->tiles, [&](const SeenTile& t) {
-    SceneObject* img = t.object ? t.object->Find("img") : nullptr;
-    return !img || !ScreenReader::Reaches(engine, t.at, *img);
-  });
   if (OnEmptyBoard(*view) || ReachForItem(*view)) return;
-  std::optional<int> next = MoveChooser::NextTap(*view, skill_.plansAhead);
+  std::optional<int> next;
+  // A tile under something (a panel on its way in) is out of reach: the next best one then.
+  // Asked of the chosen tile only, since nearly always nothing lies over the board.
+  while ((next = MoveChooser::NextTap(*view, skill_.plansAhead)) && !InReach(engine, view->tiles[*next]))
+    view->tiles.erase(view->tiles.begin() + *next);
   if (!next) {
     hand_->Rest(kGlanceSeconds);
     return;

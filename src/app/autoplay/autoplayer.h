@@ -19,8 +19,7 @@ struct BoardView;
 // clears sets, reaching for an item when the tiles near the top; on the end panel it goes on to
 // the next level or tries again, doubling its gold or reviving by an advertisement when it
 // accepts them; on a free item's offer and on an advertisement it does what its setting says.
-// It never calls into the battle or the panels: the screen and the player's purse are all it
-// reads.
+// It never calls into the battle or the panels: what the screen shows is all it reads.
 class Autoplayer : public Component {
  public:
   // Starts playing with these options; `seed` makes its reactions and slips repeatable, `sink`
@@ -30,6 +29,8 @@ class Autoplayer : public Component {
   int levelsEnded() const { return levelsEnded_; }
   int levelsWon() const { return levelsWon_; }
   const Hand* hand() const { return hand_.get(); }
+  // What it has written down of the level in play, or of the level just ended.
+  const LevelReport& report() const { return *report_; }
 
  protected:
   void Update() override;
@@ -37,6 +38,7 @@ class Autoplayer : public Component {
  private:
   void Act();
   void PlayBoard();
+  void FollowGuide();
   bool ReachForItem(const BoardView& view);
   ItemChooser::Situation ItemSituation(const BoardView& view) const;
   void UseItem(ItemChooser::Item item, const ItemChooser::Situation& now);

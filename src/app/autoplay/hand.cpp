@@ -1,5 +1,11 @@
 #include "app/autoplay/hand.h"
 
+namespace {
+// Frame steps summed in floats fall a hair short of a wait they make up exactly (six sixtieths
+// of a second against 0.1): the wait is over on the frame it is due.
+constexpr float kDueSlack = 1e-4f;
+}  // namespace
+
 void Hand::TapAfter(float delay, Aim aim) {
   if (state_ == State::Pressing) return;
   aim_ = std::move(aim);
@@ -21,7 +27,7 @@ void Hand::Post(PointerEvent::Kind kind) {
 void Hand::Advance(float seconds) {
   if (state_ == State::Idle) return;
   left_ -= seconds;
-  if (left_ > 0) return;
+  if (left_ > kDueSlack) return;
   switch (state_) {
     case State::Waiting: {
       std::optional<Vec2> at = aim_ ? aim_() : std::nullopt;
