@@ -4,6 +4,8 @@ namespace {
 // Frame steps summed in floats fall a hair short of a wait they make up exactly (six sixtieths
 // of a second against 0.1): the wait is over on the frame it is due.
 constexpr float kDueSlack = 1e-4f;
+// Where a finger that slides off the screen lifts: nothing is there to take it.
+constexpr Vec2 kOffTheGlass{-100000, -100000};
 }  // namespace
 
 void Hand::TapAfter(float delay, Aim aim) {
@@ -31,8 +33,8 @@ void Hand::Advance(float seconds) {
   switch (state_) {
     case State::Waiting: {
       std::optional<Vec2> at = aim_ ? aim_() : std::nullopt;
-      aim_ = nullptr;
       if (!at) {
+        aim_ = nullptr;
         ++missed_;
         state_ = State::Idle;
         return;
@@ -44,6 +46,13 @@ void Hand::Advance(float seconds) {
       return;
     }
     case State::Pressing:
+      // Something came up under the finger while it was down (a panel opening over the board):
+      // it slides off before lifting, so that what came up takes no click.
+      if (aim_ && !aim_()) {
+        at_ = kOffTheGlass;
+        Post(PointerEvent::Kind::Move);
+      }
+      aim_ = nullptr;
       Post(PointerEvent::Kind::Up);
       ++taps_;
       state_ = State::Resting;

@@ -8,8 +8,9 @@
 // The automatic player's finger. It waits out the player's reaction, presses at the point its
 // target has at that moment, holds for a few hundredths of a second and lifts, posting each
 // contact as a pointer event at a screen position, through the same sink the window's mouse
-// and touches go to. Time is game time, counted by Advance, so a seeded headless run taps on
-// the same frames every time.
+// and touches go to. A target gone by the time the finger would lift (a panel has opened over
+// it) gets no click: the finger slides off the screen first. Time is game time, counted by Advance, so a seeded
+// headless run taps on the same frames every time.
 class Hand {
  public:
   using Sink = std::function<void(const PointerEvent&)>;
@@ -38,7 +39,7 @@ class Hand {
   bool busy() const { return state_ != State::Idle; }
   // How many taps have been lifted so far.
   int taps() const { return taps_; }
-  // The last planned tap whose target had gone when the time came.
+  // How many planned taps found their target gone when the finger was to come down.
   int missed() const { return missed_; }
 
  private:
