@@ -115,7 +115,7 @@ SceneObject* BalanceChart::Build(Engine& engine, const BalanceSummary& summary,
     for (const auto& [skill, c] : bySkill) longest = std::max(longest, c.medianSeconds);
   const float timeTop = std::ceil(longest / 60) * 60;
 
-  Label(*canvas, "Difficulty records: win rate and median time to the end of a level", {30, 765}, {700, 30}, 22,
+  Label(*canvas, "Difficulty records: win rate and median time to the end of a level", {30, 765}, {760, 30}, 22,
         Alignment::MiddleLeft);
   Legend(*canvas, skills);
   Frame(*canvas, kRates, {"0%", "25%", "50%", "75%", "100%"}, fixedRun, slots, "win rate");

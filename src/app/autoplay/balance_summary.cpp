@@ -49,6 +49,7 @@ std::optional<BalanceSummary> BalanceSummary::Load(const std::string& file) {
       run.score = j.at("score").get<int>();
       run.stars = j.at("stars").get<int>();
       run.items = j.at("clear").get<int>() + j.at("frost").get<int>();
+      run.abandoned = j.value("abandoned", 0);
       runs.push_back(run);
     } catch (const nlohmann::json::exception& e) {
       std::fprintf(stderr, "tilerise: %s:%d: not a level's result: %s\n", file.c_str(), number, e.what());
@@ -67,13 +68,14 @@ BalanceSummary BalanceSummary::FromRuns(const std::vector<Run>& runs) {
   BalanceSummary summary;
   for (const auto& [difficulty, bySkill] : grouped)
     for (const auto& [skill, list] : bySkill) {
-      std::vector<float> all, wins, losses, scores, stars, items;
+      std::vector<float> all, wins, losses, scores, stars, items, abandoned;
       for (const Run* r : list) {
         all.push_back(r->seconds);
         (r->won ? wins : losses).push_back(r->seconds);
         scores.push_back(static_cast<float>(r->score));
         if (r->won) stars.push_back(static_cast<float>(r->stars));
         items.push_back(static_cast<float>(r->items));
+        abandoned.push_back(static_cast<float>(r->abandoned));
       }
       Cell& c = summary.cells[difficulty][skill];
       c.runs = static_cast<int>(list.size());
@@ -84,6 +86,7 @@ BalanceSummary BalanceSummary::FromRuns(const std::vector<Run>& runs) {
       c.medianScore = Median(scores);
       c.meanStars = Mean(stars);
       c.meanItems = Mean(items);
+      c.meanAbandoned = Mean(abandoned);
     }
   return summary;
 }

@@ -15,8 +15,9 @@ class BalanceSummary {
     float medianWinSeconds = 0;
     float medianLossSeconds = 0;
     float medianScore = 0;
-    float meanStars = 0;  // over the wins: a loss earns none
-    float meanItems = 0;  // clear and frost items per run
+    float meanStars = 0;      // over the wins: a loss earns none
+    float meanItems = 0;      // clear and frost items per run
+    float meanAbandoned = 0;  // tries given up per run, on a board left empty
     float winRate() const { return runs > 0 ? static_cast<float>(wins) / static_cast<float>(runs) : 0.f; }
   };
   // difficulty id -> skill -> cell; skills as written in the lines, e.g. 0.75.
@@ -34,6 +35,7 @@ class BalanceSummary {
     int score = 0;
     int stars = 0;
     int items = 0;
+    int abandoned = 0;
   };
   static BalanceSummary FromRuns(const std::vector<Run>& runs);
 

@@ -59,12 +59,14 @@ void PerRecord(std::string& out, int id, const std::map<float, BalanceSummary::C
     out += fmt::format("\n### Record {} (group {})\n\n{}.\n\n", id, record->second.group, Describe(record->second));
   else out += fmt::format("\n### Record {} (not in the shipped table)\n\n", id);
   out +=
-      "| skill | runs | win rate | median time | to win | to lose | median score | stars per win | items per run |\n";
-  out += "|---|---|---|---|---|---|---|---|---|\n";
+      "| skill | runs | win rate | median time | to win | to lose | median score | stars per win | items per run "
+      "| given up per run |\n";
+  out += "|---|---|---|---|---|---|---|---|---|---|\n";
   for (const auto& [skill, c] : bySkill)
-    out += fmt::format("| {:g} | {} | {} | {} | {} | {} | {:.0f} | {:.1f} | {:.2f} |\n", skill, c.runs,
+    out += fmt::format("| {:g} | {} | {} | {} | {} | {} | {:.0f} | {:.1f} | {:.2f} | {:.2f} |\n", skill, c.runs,
                        Percent(c.winRate()), Seconds(c.medianSeconds, true), Seconds(c.medianWinSeconds, c.wins > 0),
-                       Seconds(c.medianLossSeconds, c.wins < c.runs), c.medianScore, c.meanStars, c.meanItems);
+                       Seconds(c.medianLossSeconds, c.wins < c.runs), c.medianScore, c.meanStars, c.meanItems,
+                       c.meanAbandoned);
 }
 
 }  // namespace
@@ -73,7 +75,8 @@ std::string BalanceTable::Markdown(const BalanceSummary& summary, const std::map
   std::string out = "# Balance of the difficulty records\n\n";
   out +=
       "Levels played headless by the automatic player; times are seconds of play (pauses and "
-      "advertisements left out), to the win or the loss.\n\n## Win rate and median time\n\n";
+      "advertisements left out), to the win or the loss. Given up: tries restarted from the pause panel "
+      "on a board left empty, with no gold for the clear item.\n\n## Win rate and median time\n\n";
   Overview(out, summary, records);
   Bumps(out, summary, records);
   out += "\n## Each record\n";
