@@ -23,10 +23,10 @@ void GameManager::Start() {
   ::Log::enabled = false;
   GGLog::Log("nihao");
   GGLog::LogFormat("nihao {0}", 1);
+  DataCfg::instance.init();  // first: the record's difficulty is mended to a record of the table
   DBLogin::loadData([] {
     if (LoginScene::instance) LoginScene::instance->endLoadDataFlag = true;
   });
-  DataCfg::instance.init();
   if (UserDataManager::instance.isNewDay) EventTracker::TrackEvent("LoginDaily_Firstday", "");
   EventTracker::TrackEvent("LoginDaily_Times", "");
 }

@@ -18,7 +18,9 @@
 #include "platform/sdk/ads/local_ad_network.h"
 #include "platform/sdk/attribution/event_log_attribution.h"
 #include "platform/system/data_directory.h"
+#include "platform/system/error_file_log_sink.h"
 #include "platform/system/file_preference_store.h"
+#include "platform/system/log.h"
 #include "platform/system/preference_store.h"
 #include "platform/system/system_info.h"
 #include "platform/ui/input_service.h"
@@ -62,6 +64,8 @@ bool GameServices::PrepareReplay(const ReplayFile& replay, AppOptions& options) 
 }
 
 GameServices::GameServices(Application& app) : app_(app) {
+  errorLog_ = std::make_shared<ErrorFileLogSink>(std::filesystem::path(DataDirectory::path()) / "errors.log");
+  Log::AddSink(errorLog_);
   preferences_ = std::make_unique<FilePreferenceStore>(FilePreferenceStore::DefaultPath());
   PreferenceStore::SetCurrent(preferences_.get());
   AudioClip::resolver = [](const std::string& path) { return Resources::instance().LoadAudioClip(path); };
@@ -80,7 +84,10 @@ GameServices::~GameServices() {
   app_.onPointer = nullptr;
   AudioClip::resolver = nullptr;
   PreferenceStore::SetCurrent(nullptr);
+  Log::RemoveSink(errorLog_);
 }
+
+void GameServices::KeepError(const std::string& line) { errorLog_->Write(LogLevel::Error, line); }
 
 void GameServices::InstallAds() {
   std::optional<std::filesystem::path> file = Resources::instance().Resolve("Settings/ads", {".json"});

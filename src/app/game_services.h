@@ -1,15 +1,17 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/app/app_options.h"
 
 class Application;
+class ErrorFileLogSink;
 class EventLogAttribution;
 class FilePreferenceStore;
 class InputService;
 class ReplayFile;
 
-// What the running game is connected to: the player's preference file, the sound output's
+// What the running game is connected to: the player's preference file, the error log file, the sound output's
 // clip loader, the ad and attribution layers with their settings, and the window's pointer
 // events. Made once the window is open; undone when it goes, before the window closes.
 class GameServices {
@@ -23,6 +25,8 @@ class GameServices {
   static bool PrepareReplay(const ReplayFile& replay, AppOptions& options);
 
   explicit GameServices(Application& app);
+  // Puts a line in errors.log only: for a fault already told on standard error.
+  void KeepError(const std::string& line);
   ~GameServices();
   GameServices(const GameServices&) = delete;
   GameServices& operator=(const GameServices&) = delete;
@@ -33,4 +37,5 @@ class GameServices {
   Application& app_;
   std::unique_ptr<FilePreferenceStore> preferences_;
   std::unique_ptr<EventLogAttribution> attribution_;
+  std::shared_ptr<ErrorFileLogSink> errorLog_;  // errors.log in the data directory
 };

@@ -20,8 +20,9 @@
 
 namespace {
 
-int Fatal(Application& app, const std::string& line) {
+int Fatal(Application& app, GameServices& services, const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
+  services.KeepError(line);
   app.ShowFatalError(line);
   return 3;
 }
@@ -69,11 +70,11 @@ int main(int argc, char** argv) {
   if (!options.recordFile.empty() && !app.Record(options.recordFile)) return 2;
   try {
     if (!SceneLoader::Load(app.engine(), "Scenes/Main"))
-      return Fatal(app, "Tilerise: the first scene Scenes/Main could not be loaded");
+      return Fatal(app, services, "Tilerise: the first scene Scenes/Main could not be loaded");
     AutoplaySession::Start(app, autoplay);
     return app.Run();
   } catch (const std::exception& error) {
     // A broken table or template shipped with the game: nothing sensible can go on.
-    return Fatal(app, error.what());
+    return Fatal(app, services, error.what());
   }
 }

@@ -28,15 +28,6 @@
 namespace {
 const char* const kRootTemplate = "Prefabs/Battle/BattleRoot";
 constexpr int kPictureSets = 5;
-// Start-up switches the engine log off; a line about the player's own record must reach the log
-// all the same, as the application's start-up failures do.
-void LogErrorEvenWhenOff(const std::string& line) {
-  const bool wasOn = ::Log::enabled;
-  ::Log::enabled = true;
-  GGLog::LogError(line);
-  ::Log::enabled = wasOn;
-}
-
 // A stored difficulty that the table has no record for (a record written by another version of
 // the tables, or one without the key) would stop every start. The player plays the record nearest
 // by id instead, and keeps it, so that the record is right from now on.
@@ -44,7 +35,7 @@ void KeepToATableDifficulty(UserData& record) {
   if (DataCfg::instance.cfbt_levelDifficultyDic.contains(record.levelDifficulty)) return;
   const std::optional<int> nearest = DataCfg::instance.NearestDifficulty(record.levelDifficulty);
   if (!nearest) return;  // no table at all: the start says so
-  LogErrorEvenWhenOff(fmt::format(
+  GGLog::LogError(fmt::format(
       "player record: levelDifficulty {} has no record in Json/cfbt_levelDifficulty: playing difficulty {}, "
       "the nearest, from now on",
       record.levelDifficulty, *nearest));

@@ -20,7 +20,7 @@ void GGLog::LogWarning(std::string_view str) {
 }
 
 void GGLog::LogError(std::string_view str) {
-  if (::Log::enabled) ::Log::Error(Stamped(str));
+  ::Log::Error(Stamped(str));  // errors are kept even with the log off
 }
 
 void GGLog::LogFrameWarning(std::string_view str) {

@@ -28,9 +28,16 @@ std::optional<cfbt_levelDifficulty::Target> ParseEntry(std::string_view entry) {
   return cfbt_levelDifficulty::Target{*key, *count};
 }
 
-void RequireAtLeastOne(std::string_view field, int value) {
-  if (value < 1) throw std::runtime_error(fmt::format("{}: must be 1 or more, got {}", field, value));
-}
+// What the battle can play; assets/Json/README.md gives the reasons.
+constexpr int kMaxId = 99999;
+constexpr int kMinColumns = 3, kMaxColumns = 8;  // the board's row width fits 3 to 8 readable cells
+constexpr int kMaxPictures = 12;                 // the pictures of each set in assets/Tiles
+constexpr int kMaxDeltaRows = 9;                 // partners stay inside a batch of ten rows
+constexpr float kMaxScrollSpeed = 100, kMaxRapidSpeed = 1000, kMaxRapidTime = 10;
+constexpr int kMaxScore = 10000000;
+constexpr int kMinSpecial = 1, kMaxSpecial = 2;  // the specials 101 and 102 have pictures
+constexpr int kMaxAttachType = 100, kMaxAttachCount = 10;
+constexpr int kMaxTargetCount = 999;
 
 }  // namespace
 
@@ -46,6 +53,9 @@ std::vector<cfbt_levelDifficulty::Target> cfbt_levelDifficulty::ParseTargets(std
     if (!target)
       throw std::runtime_error(fmt::format("targets: entry {} of \"{}\" is \"{}\", expected two integers \"key,count\"",
                                            number, text, entry));
+    if (target->count < 1 || target->count > kMaxTargetCount)
+      throw std::runtime_error(fmt::format("targets: entry {} of \"{}\" asks for {} tiles, expected 1 to {}", number,
+                                           text, target->count, kMaxTargetCount));
     if (!keys.insert(target->key).second)
       throw std::runtime_error(fmt::format("targets: key {} appears twice in \"{}\"", target->key, text));
     entries.push_back(*target);
@@ -55,10 +65,6 @@ std::vector<cfbt_levelDifficulty::Target> cfbt_levelDifficulty::ParseTargets(std
 }
 
 void cfbt_levelDifficulty::check() const {
-  RequireAtLeastOne("tileTypeCount", tileTypeCount);
-  RequireAtLeastOne("columnCount", columnCount);
-  RequireAtLeastOne("deltaRowMax", deltaRowMax);
-  if (maxScore <= 0) throw std::runtime_error(fmt::format("maxScore: must be above 0, got {}", maxScore));
   // Each picture key needs a picture of its own in the battle.
   const auto entries = ParseTargets(targets);
   const auto pictureKeys = std::count_if(entries.begin(), entries.end(), [](const Target& t) { return t.key > 0; });
@@ -69,21 +75,21 @@ void cfbt_levelDifficulty::check() const {
 
 cfbt_levelDifficulty cfbt_levelDifficulty::Read(const JsonFields& in) {
   cfbt_levelDifficulty r;
-  in.read("id", r.id);
-  in.read("group", r.group);
-  in.read("tileTypeCount", r.tileTypeCount);
-  in.read("columnCount", r.columnCount);
-  in.read("deltaRowMax", r.deltaRowMax);
-  in.read("scrollRapidSpeed", r.scrollRapidSpeed);
-  in.read("scrollRapidTime", r.scrollRapidTime);
-  in.read("scrollSpeed", r.scrollSpeed);
+  in.read("id", r.id, 1, kMaxId);
+  in.read("group", r.group, 0, kMaxId);
+  in.read("tileTypeCount", r.tileTypeCount, 1, kMaxPictures);
+  in.read("columnCount", r.columnCount, kMinColumns, kMaxColumns);
+  in.read("deltaRowMax", r.deltaRowMax, 1, kMaxDeltaRows);
+  in.read("scrollRapidSpeed", r.scrollRapidSpeed, 1, kMaxRapidSpeed);
+  in.read("scrollRapidTime", r.scrollRapidTime, 0.1f, kMaxRapidTime);
+  in.read("scrollSpeed", r.scrollSpeed, 1, kMaxScrollSpeed);
   in.read("targets", r.targets);
-  in.read("maxScore", r.maxScore);
-  in.read("specialType", r.specialType);
-  in.read("startRate", r.startRate);
-  in.read("addRate", r.addRate);
-  in.read("attachType", r.attachType);
-  in.read("attachCount", r.attachCount);
+  in.read("maxScore", r.maxScore, 1, kMaxScore);
+  in.read("specialType", r.specialType, kMinSpecial, kMaxSpecial);
+  in.read("startRate", r.startRate, 0, 1);  // chances per drawn tile
+  in.read("addRate", r.addRate, 0, 1);
+  in.read("attachType", r.attachType, 0, kMaxAttachType);
+  in.read("attachCount", r.attachCount, 0, kMaxAttachCount);
   r.check();
   return r;
 }

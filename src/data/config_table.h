@@ -33,5 +33,7 @@ class ConfigTable {
   static std::string RecordPlace(std::string_view path, std::size_t index, std::string_view id);
 
  private:
+  // Throws std::runtime_error naming the first key no read asked for (a misspelt field).
+  static void RejectUnread(const JsonFields& fields);
   static void ReadRecords(const std::string& path, const std::function<void(const JsonFields&)>& read);
 };

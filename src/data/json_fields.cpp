@@ -6,9 +6,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-namespace {
+#include "platform/system/json_text.h"
 
-constexpr std::size_t kDescribedLength = 40;
+namespace {
 
 [[noreturn]] void Fail(std::string_view key, std::string_view expected, const nlohmann::json& got) {
   throw std::runtime_error(fmt::format("{}: expected {}, got {}", key, expected, JsonFields::Describe(got)));
@@ -25,9 +25,17 @@ Int ReadInteger(std::string_view key, const nlohmann::json& value, std::string_v
   return value.get<Int>();
 }
 
+template <class Number>
+void RequireRange(std::string_view key, Number value, Number min, Number max) {
+  // Written so that a value that is not a number (NaN) fails too.
+  if (!(value >= min && value <= max))
+    throw std::runtime_error(fmt::format("{}: expected {} to {}, got {}", key, min, max, value));
+}
+
 }  // namespace
 
 const nlohmann::json* JsonFields::find(std::string_view key) const {
+  asked_.emplace(key);
   auto found = object_.find(key);
   return found != object_.end() ? &*found : nullptr;
 }
@@ -61,19 +69,23 @@ void JsonFields::read(std::string_view key, std::string& field) const {
   field = value->get<std::string>();
 }
 
-nlohmann::json JsonFields::Parse(std::string_view text) {
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // The library's own tag ("[json.exception.parse_error.101] ") means nothing to a reader.
-    std::string_view why = e.what();
-    if (std::size_t tagEnd = why.find("] "); tagEnd != std::string_view::npos) why.remove_prefix(tagEnd + 2);
-    throw std::runtime_error(fmt::format("not valid JSON: {}", why));
-  }
+void JsonFields::read(std::string_view key, std::int32_t& field, std::int32_t min, std::int32_t max) const {
+  read(key, field);
+  RequireRange(key, field, min, max);
 }
 
-std::string JsonFields::Describe(const nlohmann::json& value) {
-  std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (text.size() > kDescribedLength) text = text.substr(0, kDescribedLength) + "...";
-  return text;
+void JsonFields::read(std::string_view key, float& field, float min, float max) const {
+  read(key, field);
+  RequireRange(key, field, min, max);
 }
+
+std::vector<std::string> JsonFields::unread() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : object_.items())
+    if (!asked_.count(key)) keys.push_back(key);
+  return keys;
+}
+
+nlohmann::json JsonFields::Parse(std::string_view text, std::string_view file) { return JsonText::Parse(text, file); }
+
+std::string JsonFields::Describe(const nlohmann::json& value) { return JsonText::Quote(value); }

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -17,9 +19,17 @@ class JsonFields {
   void read(std::string_view key, float& field) const;
   void read(std::string_view key, bool& field) const;
   void read(std::string_view key, std::string& field) const;
+  // The same, and a value outside [min, max] throws "<key>: expected <min> to <max>, got <value>".
+  void read(std::string_view key, std::int32_t& field, std::int32_t min, std::int32_t max) const;
+  void read(std::string_view key, float& field, float min, float max) const;
 
-  // The text as JSON; throws std::runtime_error "not valid JSON: <where and why>".
-  static nlohmann::json Parse(std::string_view text);
+  // The keys of the object that no read asked for, in the object's order: a misspelt field
+  // would otherwise leave its value silently at zero.
+  std::vector<std::string> unread() const;
+
+  // The text as JSON; throws JsonTextError (a std::runtime_error) "<file>: not valid JSON at
+  // line L, column C: <why>" or "<file>: nesting deeper than N".
+  static nlohmann::json Parse(std::string_view text, std::string_view file);
   // A value as it would be written, cut short if long, for error lines.
   static std::string Describe(const nlohmann::json& value);
 
@@ -28,4 +38,5 @@ class JsonFields {
   const nlohmann::json* find(std::string_view key) const;
 
   const nlohmann::json& object_;
+  mutable std::set<std::string, std::less<>> asked_;
 };

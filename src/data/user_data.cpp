@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/json_fields.h"
+#include "platform/system/json_text.h"
 
 std::string UserData::ToJson() const {
   nlohmann::ordered_json json;
@@ -21,7 +22,12 @@ std::string UserData::ToJson() const {
 }
 
 UserData UserData::FromJson(std::string_view text) {
-  const nlohmann::json json = JsonFields::Parse(text);
+  nlohmann::json json;
+  try {
+    json = JsonFields::Parse(text, KEY);
+  } catch (const JsonTextError& e) {
+    throw std::runtime_error(e.reason());  // the caller names the key and where it is stored
+  }
   if (!json.is_object()) throw std::runtime_error("expected an object, got " + JsonFields::Describe(json));
   const JsonFields in(json);
   UserData r;

@@ -25,13 +25,18 @@ class UserDataManager : public IEDBBase {
   // can still be rescued.
   static constexpr std::string_view UNREADABLE_KEY = "USER_DATA_UNREADABLE";
 
+  // Where a stored record is kept as it was when some of its fields had to be mended.
+  static constexpr std::string_view MENDED_KEY = "USER_DATA_MENDED";
+
   std::optional<UserData> data;  // empty until Get
   bool isNewDay = false;         // whether the last Get counted a new day
   // Called in the order added; subscribers add and remove themselves, even while they are told.
   ListenerList<void(FiledUserData, std::int32_t), ValueChanged> OnValueChanged;
 
   // A stored record that cannot be read is kept aside with one error line, and the player
-  // starts from a new record.
+  // starts from a new record. One whose fields are out of range or of another type is mended
+  // field by field (gold and items 0 or more, levelNow and daysSign 1 or more, the difficulty
+  // to the table's nearest record) and saved, its text kept under MENDED_KEY with one line.
   void Get(const Callback<>& refreshCall) override;
   // Writes the record and has the store keep it on disk at once: a phone may end the game at
   // any moment without warning.
@@ -46,6 +51,10 @@ class UserDataManager : public IEDBBase {
   static UserData FirstRunRecord();
   static void StampFirstLogin(PreferenceStore& store);
   static UserData ReadStored(PreferenceStore& store, const std::string& jsonStr);
-  // Stores `text` under the first free unreadable key and returns that key.
-  static std::string KeepUnreadable(PreferenceStore& store, const std::string& text);
+  // The stored record with each field the game cannot play with (another type, out of range, a
+  // difficulty the table has no record for) mended to the nearest playable value; the text is
+  // then kept aside with one error line. Throws std::runtime_error when it is not an object.
+  static UserData Mended(PreferenceStore& store, const std::string& jsonStr);
+  // Stores `text` under `base`, or the first free "_2", "_3"... after it, and returns that key.
+  static std::string KeepAside(PreferenceStore& store, std::string_view base, const std::string& text);
 };

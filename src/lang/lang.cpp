@@ -174,7 +174,17 @@ void Lang::_init() {
     Log::Error(PATH + ": the language table is missing; every text shows its id");
   }
   _isInit = true;
-  SetL(SystemInfo::languageValue());
+  SetL(SpokenOrEnglish(SystemInfo::languageValue()));
+}
+
+// A language that no row speaks would switch the game to English at its first text anyway; it
+// does so from the start, so that pictures tagged before any text are not looked for in a
+// folder that cannot exist.
+SystemLanguage Lang::SpokenOrEnglish(SystemLanguage wanted) {
+  const std::string name = ConvertEnumToString(wanted);
+  for (const auto& [id, row] : cf_langDic)
+    if (row.count(name)) return wanted;
+  return cf_langDic.empty() ? wanted : SystemLanguage::English;
 }
 
 // A broken row is one error line naming it and is left out, so the game shows "CFG NO ID:"
@@ -182,9 +192,9 @@ void Lang::_init() {
 void Lang::ReadTable(const std::string& text) {
   nlohmann::json table;
   try {
-    table = JsonFields::Parse(text);
+    table = JsonFields::Parse(text, PATH);
   } catch (const std::runtime_error& e) {
-    Log::Error(PATH + ": " + e.what());
+    Log::Error(e.what());
     return;
   }
   if (!table.is_array()) {

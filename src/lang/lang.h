@@ -62,6 +62,7 @@ class Lang {
  private:
   static void EnsureInit();
   static void _init();
+  static SystemLanguage SpokenOrEnglish(SystemLanguage wanted);
   static void ReadTable(const std::string& text);
 
   static inline SystemLanguage l = SystemLanguage(0);

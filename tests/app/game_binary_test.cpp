@@ -100,4 +100,58 @@ TEST(GameBinary, ThePreferenceScreenDrawsHeadlessAndLeavesTheFileAsItWas) {
   EXPECT_EQ(scratch.Read("data/prefs.json"), stored);
 }
 
+TEST(GameBinary, ABadStoredFileOrSettingIsOneLineAndTheGamePlaysOn) {
+  struct Case {
+    std::string file, text, line;
+    bool setAside = false;  // the whole preference file is kept aside
+  };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const Case cases[] = {
+      {"data/prefs.json", R"({"n": 1e400})", "prefs.json: not valid JSON at line 1, column 7: number out of range",
+       true},
+      {"data/prefs.json", deep, "prefs.json: nesting deeper than 128", true},
+      {"data/prefs.json", R"({"USER_DATA": "{\"gold\": 1e400}"})",
+       "prefs.json: USER_DATA: not valid JSON at line 1, column 10: number out of range"},
+      {"assets/Settings/ads.json", R"({"fillRate": 1e400})",
+       "Settings/ads.json: not valid JSON at line 1, column 14: number out of range"},
+      {"assets/Settings/attribution.json", R"({"developerKey": "k", "n": 1e400})",
+       "Settings/attribution.json: not valid JSON at line 1, column 28: number out of range"},
+      {"assets/Settings/physics.json", "{\"gravity\": " + deep + "}", "Settings/physics.json: nesting deeper than 128"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " " + c.line);
+    ScratchDirectory scratch;
+    std::filesystem::copy(TILERISE_SOURCE_ASSETS, scratch.path() + "/assets", std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(scratch.path() + "/data");
+    scratch.Write(c.file, c.text);
+    std::string shot = scratch.path() + "/shot.png";
+
+    RunResult run = RunGame(
+        "--frames 60 --fixed-dt 0.0166 --seed 1 --assets " + scratch.path() + "/assets --screenshot " + shot, scratch);
+
+    EXPECT_EQ(run.exitCode, 0) << run.errors.substr(0, 2000);
+    EXPECT_TRUE(IsPng(shot));
+    EXPECT_NE(run.errors.find(c.line), std::string::npos) << run.errors.substr(0, 2000);
+    if (c.setAside) {
+      EXPECT_EQ(scratch.Read("data/prefs.json.bad-1"), c.text);
+    }
+  }
+}
+
+TEST(GameBinary, WithNoDisplayAndNoHeadlessItSaysSoAndStops) {
+  ScratchDirectory scratch;
+  const std::string errorFile = scratch.path() + "/stderr.txt";
+  // The timeout only guards the test run: a game that spins is killed and fails below.
+  const std::string command =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout -s KILL 10 " +
+      std::string(TILERISE_BINARY) + " --frames 30 --data-dir " + scratch.path() + "/data >/dev/null 2>" + errorFile;
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream in(errorFile);
+  const std::string errors((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(errors.find("Tilerise: no display to open a window on"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("run with --headless"), std::string::npos) << errors;
+}
+
 }  // namespace

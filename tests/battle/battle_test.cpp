@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "battle/battle_data.h"
 #include "battle/level_generate.h"
@@ -154,9 +155,9 @@ TEST_F(BattleScene, ADifficultyWithoutARecordStartsNothing) {
   EXPECT_TRUE(log->Contains("Json/cfbt_levelDifficulty: no record with id 999"));
 }
 
-// A stored difficulty the table has no record for starts the level at the nearest record by id
-// (the lower of two as near), says so in one error line even with the log switched off as after
-// start-up, and is put right in the saved record.
+// A stored difficulty the table has no record for is mended, when the record is loaded, to the
+// nearest record by id (the lower of two as near), said in one error line, and put right in the
+// saved record; the level then starts there.
 TEST_F(BattleScene, AStoredDifficultyWithoutARecordPlaysTheNearestAndKeepsIt) {
   struct Case {
     const char* what;
@@ -184,24 +185,26 @@ TEST_F(BattleScene, AStoredDifficultyWithoutARecordPlaysTheNearestAndKeepsIt) {
   for (int id : {12, 13, 14}) records.erase(id);  // a gap between 11 and 15
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    store.DeleteAll();
     store.SetString(UserData::KEY, head + c.stored);
-    UserDataManager::instance.Get({});
-    const int stored = UserDataHelper::data()->levelDifficulty;
     log->lines.clear();
-    globals.SetLogEnabled(false);
+    UserDataManager::instance.Get({});
+    std::vector<std::string> errors;
+    for (const auto& line : log->lines)
+      if (line.level == LogLevel::Error) errors.push_back(line.text);
     Battle::StartNext();
-    globals.SetLogEnabled(true);
 
     ASSERT_NE(Battle::Instance, nullptr);
     EXPECT_EQ(BattleData::Level, 7);
     EXPECT_EQ(BattleData::Difficulty, c.used);
     EXPECT_EQ(UserDataHelper::data()->levelDifficulty, c.used);
     EXPECT_EQ(UserData::FromJson(store.GetString(UserData::KEY)).levelDifficulty, c.used);
-    ASSERT_EQ(log->lines.size(), 1u);
-    EXPECT_EQ(log->lines[0].level, LogLevel::Error);
-    EXPECT_TRUE(log->Contains("player record: levelDifficulty " + std::to_string(stored) +
-                              " has no record in Json/cfbt_levelDifficulty: playing difficulty " +
-                              std::to_string(c.used) + ", the nearest, from now on"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("USER_DATA: mended levelDifficulty "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(" to " + std::to_string(c.used) + "; the stored text kept under USER_DATA_MENDED"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_EQ(store.GetString(UserDataManager::MENDED_KEY), head + c.stored);
     Battle::eevent->Execute(EEventName::BT_EXIT, true);
   }
 }
@@ -219,5 +222,5 @@ TEST(BattleStart, TheStartButtonPlaysANearDifficultyForOneWithoutARecord) {
   EXPECT_EQ(BattleData::Level, 4);
   EXPECT_EQ(BattleData::Difficulty, 40);
   EXPECT_EQ(UserData::FromJson(game.store.GetString(UserData::KEY)).levelDifficulty, 40);
-  EXPECT_TRUE(game.log->Contains("player record: levelDifficulty 4000 has no record"));
+  EXPECT_TRUE(game.log->Contains("USER_DATA: mended levelDifficulty 4000 (no such level) to 40"));
 }

@@ -66,11 +66,14 @@ TEST_F(EventTrackerTest, TheComponentStartsTheLayerWithTheKeyFromTheSettingsAndN
   for (const auto& line : capture->lines) EXPECT_EQ(line.text.find(kKey), std::string::npos) << line.text;
 }
 
+// Told even with the engine log off, as it is once start-up is over.
 TEST_F(EventTrackerTest, WithoutItsSettingsTheLayerIsNotStartedAndTheFileIsNamed) {
   PlaceTracker();
   TestAssetRoot bare;
   globals.SetAssetRoot(bare.path());
+  globals.SetLogEnabled(false);
   Step();
+  globals.SetLogEnabled(true);
   EXPECT_FALSE(sdk.initialized);
   EXPECT_TRUE(sdk.key.empty());
   ASSERT_FALSE(capture->lines.empty());

@@ -6,6 +6,7 @@
 
 #include "platform/scene/time.h"
 #include "platform/system/log.h"
+#include "platform/system/stderr_log_sink.h"
 #include "platform/testing/capture_log_sink.h"
 #include "platform/testing/fixed_clock.h"
 #include "support/engine_globals_guard.h"
@@ -61,4 +62,21 @@ TEST_F(GGLogTest, NothingIsWrittenWhileTheEngineLogIsOff) {
   GGLog::LogFormat("hidden {0}", 2);
   Log::enabled = true;
   EXPECT_TRUE(capture->lines.empty());
+}
+
+// Start-up switches the engine log off for good; a fault met later must still reach every sink,
+// standard error among them.
+TEST_F(GGLogTest, ErrorsAreWrittenEvenWhileTheEngineLogIsOff) {
+  At(9, 0, 0);
+  Log::SetSinks({capture, std::make_shared<StderrLogSink>()});
+  testing::internal::CaptureStderr();
+  Log::enabled = false;
+  GGLog::Log("hidden");
+  GGLog::LogWarning("hidden too");
+  GGLog::LogError("USER_DATA: the save failed");
+  Log::enabled = true;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "error: [09:00:00] :USER_DATA: the save failed\n");
+  ASSERT_EQ(capture->lines.size(), 1u);
+  EXPECT_EQ(capture->lines[0].level, LogLevel::Error);
+  EXPECT_EQ(last(), "[09:00:00] :USER_DATA: the save failed");
 }

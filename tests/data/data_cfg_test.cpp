@@ -25,8 +25,17 @@ const char* const kTileFile = "Json/cfbt_tile_const.json";
 std::string Levels(std::initializer_list<const char*> patches) {
   nlohmann::json table = nlohmann::json::array();
   for (const char* patch : patches) {
-    nlohmann::json level = {{"id", 1},          {"group", 1},       {"tileTypeCount", 3}, {"columnCount", 5},
-                            {"deltaRowMax", 1}, {"targets", "1,6"}, {"maxScore", 600}};
+    nlohmann::json level = {{"id", 1},
+                            {"group", 1},
+                            {"tileTypeCount", 3},
+                            {"columnCount", 5},
+                            {"deltaRowMax", 1},
+                            {"targets", "1,6"},
+                            {"maxScore", 600},
+                            {"scrollSpeed", 5},
+                            {"specialType", 1},
+                            {"scrollRapidSpeed", 70},
+                            {"scrollRapidTime", 1.5}};
     level.merge_patch(nlohmann::json::parse(patch));
     table.push_back(level);
   }
@@ -41,7 +50,7 @@ std::string Constants(int addPer, int subtractPer) {
 // A new player plays 1, then the adaptive range 2 to 3.
 const std::string kLevels = Levels({R"({"group":0})", R"({"id":2})", R"({"id":3})"});
 const std::string kConstants = Constants(1, 1);
-const std::string kTiles = R"([{"id":"1","Mass":1.0}])";
+const std::string kTiles = R"([{"id":"1","Mass":1.0,"GravityScale":3,"TagAnimTime":0.15}])";
 
 class DataCfgTest : public testing::Test {
  protected:
@@ -79,19 +88,10 @@ TEST_F(DataCfgTest, AdaptiveRangeSpansTheGroupOneIdsInAnyOrder) {
   }
 }
 
-TEST_F(DataCfgTest, RepeatedIdKeepsTheLaterRecordInTheMapAndBothInTheList) {
-  Tables(Levels({R"({"maxScore":600})", R"({"maxScore":900})"}));
-  DataCfg cfg;
-  cfg.init();
-  ASSERT_EQ(cfg.cfbt_levelDifficultyList.size(), 2u);
-  EXPECT_EQ(cfg.cfbt_levelDifficultyList[0].maxScore, 600);
-  ASSERT_EQ(cfg.cfbt_levelDifficultyDic.size(), 1u);
-  EXPECT_EQ(cfg.cfbt_levelDifficultyDic.at(1).maxScore, 900);
-}
-
 TEST_F(DataCfgTest, ConstantTablesUseTheirFirstRecord) {
-  Tables(kLevels, R"([{"id":"1","RewardOneStar":10},{"id":"2","RewardOneStar":99}])",
-         R"([{"id":"1","TagAnimTime":0.15},{"id":"2","TagAnimTime":9}])");
+  Tables(
+      kLevels, R"([{"id":"1","RewardOneStar":10},{"id":"2","RewardOneStar":99}])",
+      R"([{"id":"1","TagAnimTime":0.15,"Mass":1,"GravityScale":3},{"id":"2","TagAnimTime":9,"Mass":1,"GravityScale":3}])");
   DataCfg cfg;
   cfg.init();
   EXPECT_EQ(cfg.const_config.RewardOneStar, 10);
@@ -142,9 +142,14 @@ TEST_F(DataCfgTest, BadTablesStopWithOneLineNamingTheFileRecordAndField) {
       {kDifficultyFile, std::nullopt, "Json/cfbt_levelDifficulty: the table is missing"},
       {kConstFile, std::nullopt, "Json/cf_const: the table is missing"},
       {kTileFile, R"([{"id":"1",}])",
-       "Json/cfbt_tile_const: not valid JSON: parse error at line 1, column 12: syntax error while parsing object key "
+       "Json/cfbt_tile_const: not valid JSON at line 1, column 12: syntax error while parsing object key "
        "- unexpected '}'; expected string literal"},
       {kConstFile, R"({"id":"1"})", R"(Json/cf_const: expected an array of records, got {"id":"1"})"},
+      {kTileFile, R"([{"id": 1e400}])",
+       "Json/cfbt_tile_const: not valid JSON at line 1, column 9: number out of range"},
+      {kConstFile, std::string(100000, '['), "Json/cf_const: nesting deeper than 128"},
+      {kConstFile, R"({"id": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "Json/cf_const: nesting deeper than 128"},
       {kDifficultyFile, "[1]", "Json/cfbt_levelDifficulty: [0]: expected an object, got 1"},
       {kDifficultyFile, Levels({"{}", R"({"id":2,"maxScore":"ten"})"}),
        R"(Json/cfbt_levelDifficulty: [1] (id 2).maxScore: expected an integer, got "ten")"},
@@ -175,15 +180,64 @@ TEST_F(DataCfgTest, BadTablesStopWithOneLineNamingTheFileRecordAndField) {
       {kDifficultyFile, Levels({R"({"targets":"1,3|2,3|3,3|4,3"})"}),
        R"(Json/cfbt_levelDifficulty: [0] (id 1).targets: "1,3|2,3|3,3|4,3" has 4 picture keys, more than tileTypeCount 3)"},
       {kDifficultyFile, Levels({R"({"columnCount":0})"}),
-       "Json/cfbt_levelDifficulty: [0] (id 1).columnCount: must be 1 or more, got 0"},
+       "Json/cfbt_levelDifficulty: [0] (id 1).columnCount: expected 3 to 8, got 0"},
+      {kDifficultyFile, Levels({R"({"columnCount":100000})"}),
+       "Json/cfbt_levelDifficulty: [0] (id 1).columnCount: expected 3 to 8, got 100000"},
       {kDifficultyFile, Levels({R"({"tileTypeCount":null})"}),
-       "Json/cfbt_levelDifficulty: [0] (id 1).tileTypeCount: must be 1 or more, got 0"},
+       "Json/cfbt_levelDifficulty: [0] (id 1).tileTypeCount: expected 1 to 12, got 0"},
+      {kDifficultyFile, Levels({R"({"tileTypeCount":1000})"}),
+       "Json/cfbt_levelDifficulty: [0] (id 1).tileTypeCount: expected 1 to 12, got 1000"},
       {kDifficultyFile, Levels({R"({"deltaRowMax":-1})"}),
-       "Json/cfbt_levelDifficulty: [0] (id 1).deltaRowMax: must be 1 or more, got -1"},
+       "Json/cfbt_levelDifficulty: [0] (id 1).deltaRowMax: expected 1 to 9, got -1"},
       {kDifficultyFile, Levels({R"({"maxScore":0})"}),
-       "Json/cfbt_levelDifficulty: [0] (id 1).maxScore: must be above 0, got 0"},
+       "Json/cfbt_levelDifficulty: [0] (id 1).maxScore: expected 1 to 10000000, got 0"},
       {kDifficultyFile, Levels({R"({"maxScore":-5})"}),
-       "Json/cfbt_levelDifficulty: [0] (id 1).maxScore: must be above 0, got -5"},
+       "Json/cfbt_levelDifficulty: [0] (id 1).maxScore: expected 1 to 10000000, got -5"},
+      {kDifficultyFile, Levels({R"({"scrollSpeed":-50})"}),
+       "Json/cfbt_levelDifficulty: [0] (id 1).scrollSpeed: expected 1 to 100, got -50"},
+      {kDifficultyFile, Levels({R"({"scrollSpeed":null})"}),
+       "Json/cfbt_levelDifficulty: [0] (id 1).scrollSpeed: expected 1 to 100, got 0"},
+      {kDifficultyFile, Levels({R"({"scrollRapidSpeed":1e30})"}),
+       "Json/cfbt_levelDifficulty: [0] (id 1).scrollRapidSpeed: expected 1 to 1000, got 1e+30"},
+      {kDifficultyFile, Levels({R"({"scrollRapidTime":0})"}),
+       "Json/cfbt_levelDifficulty: [0] (id 1).scrollRapidTime: expected 0.1 to 10, got 0"},
+      {kDifficultyFile, Levels({R"({"startRate":1.5})"}),
+       "Json/cfbt_levelDifficulty: [0] (id 1).startRate: expected 0 to 1, got 1.5"},
+      {kDifficultyFile, Levels({R"({"addRate":-0.5})"}),
+       "Json/cfbt_levelDifficulty: [0] (id 1).addRate: expected 0 to 1, got -0.5"},
+      {kDifficultyFile, Levels({R"({"specialType":3})"}),
+       "Json/cfbt_levelDifficulty: [0] (id 1).specialType: expected 1 to 2, got 3"},
+      {kDifficultyFile, Levels({R"({"attachCount":-5})"}),
+       "Json/cfbt_levelDifficulty: [0] (id 1).attachCount: expected 0 to 10, got -5"},
+      {kDifficultyFile, Levels({R"({"attachType":-1})"}),
+       "Json/cfbt_levelDifficulty: [0] (id 1).attachType: expected 0 to 100, got -1"},
+      {kDifficultyFile, Levels({R"({"id":0})"}),
+       "Json/cfbt_levelDifficulty: [0] (id 0).id: expected 1 to 99999, got 0"},
+      {kDifficultyFile, Levels({R"({"scrolSpeed":8})"}),
+       "Json/cfbt_levelDifficulty: [0] (id 1).scrolSpeed: not a field of this table"},
+      {kDifficultyFile, Levels({R"({"targets":"1,0"})"}),
+       R"(Json/cfbt_levelDifficulty: [0] (id 1).targets: entry 1 of "1,0" asks for 0 tiles, expected 1 to 999)"},
+      {kDifficultyFile, Levels({R"({"targets":"2,3|1,-6"})"}),
+       R"(Json/cfbt_levelDifficulty: [0] (id 1).targets: entry 2 of "2,3|1,-6" asks for -6 tiles, expected 1 to 999)"},
+      {kDifficultyFile, Levels({R"({"group":0})", R"({"id":2})", R"({"id":2,"maxScore":900})"}),
+       "Json/cfbt_levelDifficulty: [2] (id 2).id: the id of [1] already"},
+      // Ids are one range: the same id in the fixed run and the adaptive range is still a repeat.
+      {kDifficultyFile, Levels({R"({"group":0})", R"({"id":2})", R"({"id":1})"}),
+       "Json/cfbt_levelDifficulty: [2] (id 1).id: the id of [0] already"},
+      {kConstFile, Constants(-1, 1), "Json/cf_const: [0] (id \"1\").DifficultyAddPer: expected 0 to 100, got -1"},
+      {kConstFile, R"([{"id":"1","DifficultyAddPer":1,"DifficultySubtractPer":1},{"id":"1"}])",
+       "Json/cf_const: [1] (id \"1\").id: the id of [0] already"},
+      {kConstFile, R"([{"id":"1","DifficultyAddPer":1,"DifficultySubtractPer":1,"IceItemPrice":-40}])",
+       "Json/cf_const: [0] (id \"1\").IceItemPrice: expected 0 to 1000000, got -40"},
+      {kConstFile, R"([{"id":"1","DifficultyAddPer":1,"DifficultySubtractPer":1,"RewardOneStr":10}])",
+       "Json/cf_const: [0] (id \"1\").RewardOneStr: not a field of this table"},
+      {kTileFile, R"([{"id":"1","Mass":1.0,"GravityScale":-1,"TagAnimTime":0.15}])",
+       "Json/cfbt_tile_const: [0] (id \"1\").GravityScale: expected 0.1 to 100, got -1"},
+      {kTileFile, R"([{"id":"1","Mass":1.0,"GravityScale":3,"TagAnimTime":0.15,"MatBounciness":2}])",
+       "Json/cfbt_tile_const: [0] (id \"1\").MatBounciness: expected 0 to 1, got 2"},
+      {kTileFile,
+       R"([{"id":"1","Mass":1.0,"GravityScale":3,"TagAnimTime":0.15,"DownForceRangeMin":3,"DownForceRangeMax":1}])",
+       "Json/cfbt_tile_const: [0] (id \"1\").DownForceRangeMax: expected at least DownForceRangeMin 3, got 1"},
       {kDifficultyFile, Levels({R"({"group":0})"}),
        "Json/cfbt_levelDifficulty: [0] (id 1).group: a won level of group 0 moves the difficulty to 2, which has no "
        "record"},

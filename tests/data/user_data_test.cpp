@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/g_timer.h"
 #include "data/data_cfg.h"
 #include "data/db_login.h"
@@ -99,19 +101,75 @@ TEST_F(PlayerRecordTest, StoredRecordLoadsAsItWasAndASecondStartThatDayWritesNot
   EXPECT_EQ(stored(UserDataManager::FIRST_LOGIN_TIME_KEY), "2025-06-01 08:00:00");
 }
 
-TEST_F(PlayerRecordTest, AKeyTheStoredRecordLacksLoadsAsZeroOrFalse) {
-  std::string noDifficultyNorSound = Played().ToJson();
-  noDifficultyNorSound.erase(noDifficultyNorSound.find(R"(,"levelDifficulty")"));
-  noDifficultyNorSound.replace(noDifficultyNorSound.find(R"("audioOn":true,)"), 15, "");
-  store.SetString(UserData::KEY, noDifficultyNorSound + "}");
+TEST_F(PlayerRecordTest, ASwitchTheStoredRecordLacksLoadsAsOff) {
+  std::string noSound = Played().ToJson();
+  noSound.replace(noSound.find(R"("audioOn":true,)"), 15, "");
+  store.SetString(UserData::KEY, noSound);
   store.SetString(UserDataManager::FIRST_LOGIN_TIME_KEY, "2025-06-01 08:00:00");
   Load();
   UserData expected = Played();
-  expected.levelDifficulty = 0;
   expected.audioOn = false;
   EXPECT_EQ(*UserDataHelper::data(), expected);
   EXPECT_EQ(errorLines(), std::vector<std::string>{});
   EXPECT_EQ(stored(UserDataManager::UNREADABLE_KEY), "");
+  EXPECT_EQ(stored(UserDataManager::MENDED_KEY), "");
+}
+
+TEST_F(PlayerRecordTest, StoredFieldsTheGameCannotPlayAreMendedOneByOneAndTheTextKeptAside) {
+  for (int id = 1; id <= 40; ++id) DataCfg::instance.cfbt_levelDifficultyDic[id].id = id;
+  struct Case {
+    const char* field;
+    const char* stored;  // JSON; null removes the field
+    std::int64_t mended;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"gold", "100.0", 100, "gold 100.0 to 100"},
+      {"gold", "-50", 0, "gold -50 to 0"},
+      {"gold", R"("ten")", 100, R"(gold "ten" to 100)"},
+      {"gold", "3000000000", 999999999, "gold 3000000000 to 999999999"},
+      {"itemClear", "-1", 0, "itemClear -1 to 0"},
+      {"itemTimeSlow", "2.6", 3, "itemTimeSlow 2.6 to 3"},
+      {"musicOn", "0", 1, "musicOn 0 to true"},
+      {"daysSign", "0", 1, "daysSign 0 to 1"},
+      {"itemClear", "true", 1, "itemClear true to 1"},
+      {"levelNow", "-4", 1, "levelNow -4 to 1"},
+      {"levelNow", "null", 1, "levelNow missing to 1"},
+      {"levelDifficulty", "0", 1, "levelDifficulty 0 to 1"},
+      {"levelDifficulty", "9999", 40, "levelDifficulty 9999 (no such level) to 40"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.field << " " << c.stored);
+    store.DeleteAll();
+    log->lines.clear();
+    nlohmann::json record = nlohmann::json::parse(Played().ToJson());
+    record.merge_patch({{c.field, nlohmann::json::parse(c.stored)}});
+    store.SetString(UserData::KEY, record.dump());
+    Load();
+
+    record[c.field] = c.mended;
+    if (std::string_view(c.field) == "musicOn") record[c.field] = true;
+    const UserData expected = UserData::FromJson(record.dump());
+    EXPECT_EQ(*UserDataHelper::data(), expected);
+    EXPECT_EQ(stored(UserData::KEY), expected.ToJson());
+    nlohmann::json original = nlohmann::json::parse(Played().ToJson());
+    original.merge_patch({{c.field, nlohmann::json::parse(c.stored)}});
+    EXPECT_EQ(stored(UserDataManager::MENDED_KEY), original.dump());
+    EXPECT_EQ(errorLines(), std::vector<std::string>{"[10:00:00] :USER_DATA: mended " + std::string(c.line) +
+                                                     "; the stored text kept under USER_DATA_MENDED"});
+  }
+}
+
+TEST_F(PlayerRecordTest, AnEmptyStoredRecordIsMendedIntoAPlayableOne) {
+  store.SetString(UserDataManager::MENDED_KEY, "older");
+  store.SetString(UserData::KEY, "{}");
+  Load();
+  EXPECT_EQ(UserDataHelper::data()->levelDifficulty, 1);
+  EXPECT_EQ(UserDataHelper::data()->levelNow, 1);
+  EXPECT_EQ(stored("USER_DATA_MENDED_2"), "{}");
+  EXPECT_EQ(errorLines(), std::vector<std::string>{"[10:00:00] :USER_DATA: mended daysSign missing to 1, levelNow "
+                                                   "missing to 1, levelDifficulty missing to 1; the stored text kept "
+                                                   "under USER_DATA_MENDED_2"});
 }
 
 TEST_F(PlayerRecordTest, DaysAreCountedByTheLocalDayOfTheYearTwoSecondsAhead) {
@@ -151,28 +209,20 @@ TEST_F(PlayerRecordTest, DaysAreCountedByTheLocalDayOfTheYearTwoSecondsAhead) {
 }
 
 TEST_F(PlayerRecordTest, UnreadableStoredRecordIsKeptAsideAndThePlayerStartsAfresh) {
-  std::string wrongGold = Played().ToJson();
-  wrongGold.replace(wrongGold.find("250"), 3, R"("ten")");
-  std::string switchAsNumber = Played().ToJson();
-  switchAsNumber.replace(switchAsNumber.find("false"), 5, "0");
-  std::string hugeGold = Played().ToJson();
-  hugeGold.replace(hugeGold.find("250"), 3, "3000000000");
   struct Case {
     std::string text;
     std::string problem;
   };
   const Case cases[] = {
-      {"garbage",
-       "not valid JSON: parse error at line 1, column 1: syntax error while parsing value - invalid literal; last "
-       "read: 'g'"},
+      {"garbage", "not valid JSON at line 1, column 1: syntax error while parsing value - invalid literal"},
+      {R"({"gold": 1e400})", "not valid JSON at line 1, column 10: number out of range"},
+      {std::string(100000, '[') + std::string(100000, ']'), "nesting deeper than 128"},
+      {R"({"gold": 1, "levelNow": )" + std::string(100000, '['), "nesting deeper than 128"},
       {"null", "expected an object, got null"},
       {"[1,2]", "expected an object, got [1,2]"},
-      {wrongGold, R"(gold: expected an integer, got "ten")"},
-      {switchAsNumber, "musicOn: expected true or false, got 0"},
-      {hugeGold, "gold: expected a 32-bit integer, got 3000000000"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 40));
     store.DeleteAll();
     log->lines.clear();
     store.SetString(UserData::KEY, c.text);

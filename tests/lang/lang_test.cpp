@@ -213,6 +213,8 @@ TEST_F(LangTest, PicturesComeFromTheLanguagesFolderElseEnglishsElseStay) {
   const Case cases[] = {
       {"English", "UI/title", false},  // not even looked up: English has a picture of its own
       {"French", "_LangImages/French/title", false},
+      // No row speaks Korean: the game plays in English from the start, and looks for nothing.
+      {"Korean", "UI/title", false},
       {"Japanese", "_LangImages/English/title", true},
   };
   for (const Case& c : cases) {
@@ -281,6 +283,8 @@ TEST_F(LangTest, ABrokenTableNamesTheFaultAndShowsTheSoundRows) {
   const Case cases[] = {
       {nullptr, "Json/cf_lang: the language table is missing", "CFG NO ID:1"},
       {"[ { \"id\": 1, ", "Json/cf_lang: not valid JSON", "CFG NO ID:1"},
+      {"[ { \"id\": 1e400 } ]", "Json/cf_lang: not valid JSON at line 1, column 11: number out of range",
+       "CFG NO ID:1"},
       {R"({ "id": 1 })", "Json/cf_lang: expected an array of rows, got {", "CFG NO ID:1"},
       {R"([ 5, { "id": 1, "English": "Play", "French": "Jouer" } ])", "Json/cf_lang: [0]: expected an object, got 5",
        "Jouer"},

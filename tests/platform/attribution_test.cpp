@@ -191,6 +191,8 @@ TEST(AttributionSettings, BadKeyGivesOneLineNamingFileAndFieldWithoutTheValue) {
       {R"({"developerKey": ["hidden-value"]})", "developerKey: expected a non-empty text, got a list"},
       {R"({"developerKey": "k", "developerkey": "hidden-value"})", "developerkey: not a known setting"},
       {R"({"developerKey": "hidden-value",})", "not valid JSON"},
+      {R"({"developerKey": "hidden-value", "n": 1e400})", "not valid JSON at line 1, column 39: number out of range"},
+      {R"({"developerKey": "hidden-value)", "not valid JSON at line 1, column"},
   };
   ScratchDirectory dir;
   for (const Case& c : cases) {

@@ -345,27 +345,38 @@ TEST(Physics, SettingsAreReadAndBadOnesNamedInOneLine) {
   EXPECT_EQ(read.velocityIterations, PhysicsSettings{}.velocityIterations);  // left out: default
 
   struct Case {
-    const char* text;
-    const char* line;
+    std::string text;
+    std::string line;
   };
   const Case cases[] = {
       {R"({"fixedTimeStep": "fast"})", R"(physics.json: fixedTimeStep: expected a number from 0.001 to 1, got "fast")"},
       {R"({"fixedTimeStep": 0})", "physics.json: fixedTimeStep: expected a number from 0.001 to 1, got 0"},
       {R"({"maxSubSteps": 2.5})", "physics.json: maxSubSteps: expected an integer from 1 to 1000, got 2.5"},
-      {R"({"gravity": [0]})", "physics.json: gravity: expected a list of 2 numbers, got a list"},
-      {R"({"gravity": [0, 1e300]})", "physics.json: gravity: expected a list of 2 numbers, got a list"},
+      {R"({"gravity": [0]})", "physics.json: gravity: expected a list of 2 numbers from -100000 to 100000, got a list"},
+      {R"({"gravity": [0, 1e300]})",
+       "physics.json: gravity: expected a list of 2 numbers from -100000 to 100000, got a list"},
+      {R"({"gravity": [0, -1e39]})",
+       "physics.json: gravity: expected a list of 2 numbers from -100000 to 100000, got a list"},
+      {R"({"velocityThreshold": 1e30})",
+       "physics.json: velocityThreshold: expected a number from 0 to 100000, got 1e+30"},
+      {R"({"materials": {"Tile": {"friction": -1}}})",
+       "physics.json: materials.Tile.friction: expected a number from 0 to 10, got -1"},
       {R"({"materials": {"Tile": 3}})", "physics.json: materials.Tile: expected an object"},
       {R"({"fixedTimestep": 0.02})", "physics.json: fixedTimestep: not a known setting"},
       {R"({"materials": {"Tile": {"bounciness": 2}}})",
        "physics.json: materials.Tile.bounciness: expected a number from 0 to 1, got 2"},
       {R"({"materials": {"Tile": {"grip": 1}}})", "physics.json: materials.Tile.grip: not a known setting"},
-      {"{\n  \"gravity\": [0, -9.8],,\n}", "physics.json: not valid JSON at line 2, column 24"},
+      {R"({"fixedTimeStep": 1e400})", "physics.json: not valid JSON at line 1, column 19: number out of range"},
+      {R"({"materials": )" + std::string(100000, '['), "physics.json: nesting deeper than 128"},
+      {"{\n  \"gravity\": [0, -9.8],,\n}",
+       "physics.json: not valid JSON at line 2, column 24: syntax error while parsing object key - unexpected ','; "
+       "expected string literal"},
   };
   auto capture = std::make_shared<CaptureLogSink>();
   EngineGlobalsGuard globals;
   globals.CaptureLog(capture);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 40));
     capture->lines.clear();
     PhysicsSettings s = PhysicsSettings::FromText(c.text, "physics.json", &error);
     EXPECT_EQ(error, c.line);

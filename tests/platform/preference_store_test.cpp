@@ -131,18 +131,25 @@ TEST_F(PreferenceFiles, ACrashWhileSavingLeavesTheOldFile) {
 
 TEST_F(PreferenceFiles, ABadFileIsKeptAsideAndReported) {
   struct Case {
-    const char* text;
-    const char* problem;
+    std::string text;
+    std::string problem;
   };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const Case cases[] = {
-      {"{\"gold\": \"100\",", "not valid JSON: parse error at line 1, column 16"},
-      {"", "not valid JSON"},
+      {"{\"gold\": \"100\",", "not valid JSON at line 1, column 16: syntax error while parsing object key"},
+      {"", "not valid JSON at line 1, column 1: syntax error while parsing value"},
+      {"{\"n\": 1e400}", "not valid JSON at line 1, column 7: number out of range"},
+      {"{\"n\":\n  -2e308}", "not valid JSON at line 2, column 3: number out of range"},
+      {deep, "nesting deeper than 128"},
+      {"{\"gold\": " + deep + "}", "nesting deeper than 128"},
       {"[\"gold\", \"100\"]", "expected an object of text values, got array"},
       {"{\"gold\": \"100\", \"musicOn\": true}", "\"musicOn\": expected a text value, got true"},
       {"null", "expected an object of text values, got null"},
+      {"{\"gold\": " + std::string(100, '[') + std::string(100, ']') + "}",
+       "\"gold\": expected a text value, got " + std::string(40, '[') + "...;"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 40));
     log->lines.clear();
     for (const auto& entry : fs::directory_iterator(directory)) fs::remove_all(entry.path());
     WriteFile(file, c.text);
@@ -162,6 +169,24 @@ TEST_F(PreferenceFiles, ABadFileIsKeptAsideAndReported) {
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(FilePreferenceStore(file.string()).GetString("gold"), "100");
   }
+}
+
+TEST_F(PreferenceFiles, ALinkAtTheTemporaryNameIsReplacedNotWrittenThrough) {
+  const fs::path outside = directory / "outside.txt";
+  WriteFile(outside, "not the game's");
+  fs::create_directory(directory / "data");
+  const fs::path inside = directory / "data" / "prefs.json";
+  fs::create_symlink(outside, inside.string() + ".tmp");
+
+  FilePreferenceStore store(inside.string());
+  store.SetString("gold", "100");
+  ASSERT_TRUE(store.Save());
+
+  EXPECT_EQ(ReadFile(outside), "not the game's");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(inside.string() + ".tmp")));
+  EXPECT_EQ(FilePreferenceStore(inside.string()).GetString("gold"), "100");
+  EXPECT_EQ(fs::status(inside).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ErrorCount(), 0);
 }
 
 TEST_F(PreferenceFiles, AFileThatCannotBeReadIsNeverSavedOver) {
@@ -209,4 +234,53 @@ TEST(PreferenceStore, CurrentIsTheInjectedStore) {
   PreferenceStore::SetCurrent(nullptr);
   EXPECT_NE(&PreferenceStore::current(), &store);
   EXPECT_FALSE(PreferenceStore::current().HasKey("Highscore"));
+}
+
+// Start-up switches the engine log off; a save that fails must still be told, with its reason,
+// and the next save tries again with everything that was not written.
+TEST_F(PreferenceFiles, AFailedSaveIsToldEvenWithTheLogOffAndTriedAgainAtTheNext) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> block, unblock;
+    const char* reason;
+  };
+  const fs::path data = directory / "data";
+  const Case cases[] = {
+      {"a file stands where the data directory goes", [](const fs::path& d) { WriteFile(d, "x"); },
+       [](const fs::path& d) {
+         fs::remove(d);
+         fs::create_directory(d);
+       },
+       "Not a directory"},
+      // The super-user writes into a read-only directory all the same: that case needs a player.
+      {"a read-only directory",
+       [](const fs::path& d) {
+         fs::create_directory(d);
+         fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       [](const fs::path& d) { fs::permissions(d, fs::perms::owner_all); },
+       geteuid() == 0 ? nullptr : "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    if (!c.reason) continue;
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data);
+    log->lines.clear();
+    c.block(data);
+    FilePreferenceStore store((data / "prefs.json").string());
+    store.SetString("USER_DATA", R"({"gold":150})");
+    globals.SetLogEnabled(false);
+    EXPECT_FALSE(store.Save());
+    ASSERT_EQ(ErrorCount(), 1);
+    EXPECT_NE(log->lines.back().text.find((data / "prefs.json").string() + ": not saved: "), std::string::npos);
+    EXPECT_NE(log->lines.back().text.find(c.reason), std::string::npos) << log->lines.back().text;
+
+    c.unblock(data);
+    store.SetString("USER_DATA", R"({"gold":150})");  // unchanged since the failed save
+    EXPECT_TRUE(store.Save());
+    globals.SetLogEnabled(true);
+    EXPECT_EQ(FilePreferenceStore((data / "prefs.json").string()).GetString("USER_DATA"), R"({"gold":150})");
+    EXPECT_EQ(ErrorCount(), 1);
+    fs::permissions(data, fs::perms::owner_all);
+  }
 }

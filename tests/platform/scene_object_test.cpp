@@ -133,3 +133,21 @@ TEST(SceneObject, SetParentRefusesCycles) {
   EXPECT_EQ(a->parent(), nullptr);
   EXPECT_EQ(b->parent(), a);
 }
+
+TEST(RectTransformChain, TheLeafOfATenThousandDeepChainIsSizedAndPlaced) {
+  Engine engine;
+  SceneObject* root = engine.CreateObject("root");
+  root->transform.sizeDelta = {300, 200};
+  SceneObject* leaf = root;
+  for (int i = 1; i < 10000; ++i) {
+    leaf = engine.CreateObject("n", leaf);
+    leaf->transform.anchorMin = {0, 0};
+    leaf->transform.anchorMax = {1, 1};
+    leaf->transform.sizeDelta = {0, 0};
+    leaf->transform.anchoredPosition = {1, -1};
+  }
+  EXPECT_EQ(leaf->transform.size(), (Vec2{300, 200}));
+  EXPECT_EQ(leaf->transform.parentSize(), (Vec2{300, 200}));
+  EXPECT_EQ(leaf->transform.position(), (Vec3{9999, -9999, 0}));
+  EXPECT_EQ(leaf->transform.GetWorldCorners()[0], (Vec2{9999 - 150, -9999 - 100}));
+}

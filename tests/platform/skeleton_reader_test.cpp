@@ -57,8 +57,11 @@ TEST_F(SkeletonReaderTest, BadFileIsOneLineNamingTheFileAndTheJsonPath) {
   };
   const Case cases[] = {
       {R"({"parts": [)",
-       "Anim/fx.json: parse error at line 1, column 12: syntax error while parsing value - unexpected end "
+       "Anim/fx.json: not valid JSON at line 1, column 12: syntax error while parsing value - unexpected end "
        "of input; expected '[', '{', or a literal"},
+      {R"({"parts": [{"name": "a", "x": -1e400}]})",
+       "Anim/fx.json: not valid JSON at line 1, column 31: number out of range"},
+      {R"({"parts": )" + std::string(100000, '['), "Anim/fx.json: nesting deeper than 128"},
       {R"({"animations": {}})", "Anim/fx.json: parts: missing: a skeleton needs at least one part"},
       {R"({"parts": []})", "Anim/fx.json: parts: expected at least one part, got none"},
       {R"({"parts": [{"name": "a"}], "speed": 2})", "Anim/fx.json: speed: unknown field"},
@@ -79,7 +82,7 @@ TEST_F(SkeletonReaderTest, BadFileIsOneLineNamingTheFileAndTheJsonPath) {
        "Anim/fx.json: animations.go.parts.a.alpha[1].time: a key after the animation's duration"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 60));
     log->lines.clear();
     assets.Write("Anim/fx.json", c.text);
     EXPECT_EQ(resources.LoadSkeleton("Anim/fx"), nullptr);

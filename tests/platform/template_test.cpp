@@ -44,7 +44,44 @@ struct BadTemplate {
   std::string error;
 };
 
+// A chain of `depth` objects, each the only child of the one before; `innermost` ends it.
+std::string Chain(int depth, const std::string& innermost = R"({"name": "leaf"})") {
+  std::string text;
+  for (int i = 1; i < depth; ++i) text += R"({"name": "n", "children": [)";
+  text += innermost;
+  for (int i = 1; i < depth; ++i) text += "]}";
+  return text;
+}
+
+// The JSON path of the object `depth` levels down a chain.
+std::string ChainPath(int depth) {
+  std::string path;
+  for (int i = 1; i < depth; ++i) path += i == 1 ? "children[0]" : ".children[0]";
+  return path;
+}
+
+std::string Siblings(int count) {
+  std::string text = R"({"children": [)";
+  for (int i = 0; i < count; ++i) text += std::string(i ? "," : "") + R"({"name": "c"})";
+  return text + "]}";
+}
+
 const BadTemplate kBadTemplates[] = {
+    {"objects nested one level too deep",
+     {{"Prefabs/Bad.json", Chain(65)}},
+     "Prefabs/Bad.json: " + ChainPath(65) + ": objects nested deeper than 64"},
+    {"a number beyond double range",
+     {{"Prefabs/Bad.json", R"({"rect": {"sizeDelta": [1e400, 0]}})"}},
+     "Prefabs/Bad.json: not valid JSON at line 1, column 25: number out of range"},
+    {"objects nested a hundred thousand deep",
+     {{"Prefabs/Bad.json", Chain(100000)}},
+     "Prefabs/Bad.json: nesting deeper than 144"},
+    {"a nested template that takes the tree too deep",
+     {{"Prefabs/Bad.json", Chain(40, R"({"template": "Prefabs/Inner"})")}, {"Prefabs/Inner.json", Chain(30)}},
+     "Prefabs/Bad.json: " + ChainPath(40) + ".template: Prefabs/Inner.json here puts objects deeper than 64"},
+    {"more objects than a template may hold",
+     {{"Prefabs/Bad.json", Siblings(10000)}},
+     "Prefabs/Bad.json: children[9999]: more than 10000 objects"},
     {"unknown component type",
      {{"Prefabs/Bad.json", R"({"components": [{"type": "Nope"}]})"}},
      R"(Prefabs/Bad.json: components[0].type: unknown component type "Nope")"},
@@ -123,13 +160,33 @@ const BadTemplate kBadTemplates[] = {
      R"(Prefabs/Bad.json: expected an object, got a list)"},
     {"JSON that does not parse",
      {{"Prefabs/Bad.json", "{\"name\": \"x\",\n  }"}},
-     "Prefabs/Bad.json: parse error at line 2, column 3: syntax error while parsing object key - unexpected '}'; "
+     "Prefabs/Bad.json: not valid JSON at line 2, column 3: syntax error while parsing object key - unexpected '}'; "
      "expected string literal"},
     {"bad reference in a scene",
      {{"Scenes/Bad.json",
        R"({"roots": [{"name": "A"}, {"name": "B", "components": [{"type": "TemplateProbe", "target": "B/Nope"}]}]})"}},
      R"(Scenes/Bad.json: roots[1].components[0].target: no object "B/Nope")"},
 };
+
+TEST_F(TemplateTest, ATemplateAtTheDepthBoundClonesWithItsDeepestObjectPlaced) {
+  // Each level fills its parent less one unit on every side.
+  const std::string level =
+      R"({"name": "n", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-2, -2]}, "children": [)";
+  std::string text = R"({"rect": {"sizeDelta": [200, 160]}, "children": [)";
+  for (int i = 2; i < 64; ++i) text += level;
+  text += R"({"name": "leaf", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-2, -2]}})";
+  for (int i = 1; i < 64; ++i) text += "]}";
+  assets.Write("Prefabs/Deep.json", text);
+
+  std::shared_ptr<const Template> deep = resources.LoadTemplate("Prefabs/Deep");
+  ASSERT_NE(deep, nullptr) << resources.lastError();
+  ASSERT_EQ(deep->nodes().size(), 64u);
+  SceneObject* leaf = deep->Instantiate(engine);
+  while (!leaf->children().empty()) leaf = leaf->child(0);
+  EXPECT_EQ(leaf->name, "leaf");
+  EXPECT_EQ(leaf->transform.size(), (Vec2{200 - 2 * 63, 160 - 2 * 63}));
+  EXPECT_EQ(leaf->transform.GetWorldCorners()[0], (Vec2{-100 + 63, -80 + 63}));
+}
 
 TEST_F(TemplateTest, EachBadTemplateGivesOneErrorNamingFileAndPath) {
   for (const BadTemplate& c : kBadTemplates) {

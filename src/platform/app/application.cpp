@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <SDL2/SDL.h>
 
@@ -108,9 +109,23 @@ void Application::WatchReplay(const SDL_Event& e) {
 }
 
 void Application::Fail(const std::string& line) {
-  // Start-up may have switched the log off; this line must be seen all the same.
-  if (Log::enabled) Log::Error(line);
-  else std::fprintf(stderr, "%s\n", line.c_str());
+  Log::Error(line);  // seen even when start-up has switched the log off
+}
+
+bool Application::HasDisplay() {
+  // With no display SDL falls back to drivers that draw nowhere, and the offscreen one spins in
+  // the system's EGL. A player who picked such a driver on purpose (SDL_VIDEODRIVER) keeps it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  const bool nowhere = !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+  if (chosen || !nowhere) return true;
+  Fail(
+      Log::Format("Tilerise: no display to open a window on (SDL found only its \"{0}\" video driver); run with "
+                  "--headless to play without one",
+                  driver ? driver : "none"));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  videoStarted_ = false;
+  return false;
 }
 
 bool Application::Open() {
@@ -127,17 +142,19 @@ bool Application::Open() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (!videoStarted_) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-      Fail(Log::Format("Tilerise: cannot start the video system: {0}", SDL_GetError()));
+      Fail(Log::Format("Tilerise: cannot start the video system: {0}; without a display, run with --headless",
+                       SDL_GetError()));
       return false;
     }
     videoStarted_ = true;
   }
+  if (!options_.headless && !HasDisplay()) return false;
   Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   window_ = SDL_CreateWindow("Tilerise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
                              options_.windowHeight, flags);
   if (!window_) {
-    Fail(Log::Format("Tilerise: cannot open a {0} x {1} window: {2}", options_.windowWidth, options_.windowHeight,
-                     SDL_GetError()));
+    Fail(Log::Format("Tilerise: cannot open a {0} x {1} window: {2}; without a display, run with --headless",
+                     options_.windowWidth, options_.windowHeight, SDL_GetError()));
     return false;
   }
   // A replay keeps the recorded window's size: the game would lay out otherwise.

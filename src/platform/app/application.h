@@ -93,6 +93,8 @@ class Application {
   void UpdateScreenSize();
   int TouchPointer(std::int64_t finger, bool release);
   void Fail(const std::string& line);
+  // False, after its one line, when video started on a driver that shows nothing.
+  bool HasDisplay();
   bool drawsOnlyTheLastFrame() const { return options_.headless; }
 
   AppOptions options_;

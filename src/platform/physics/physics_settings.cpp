@@ -1,13 +1,13 @@
 #include "platform/physics/physics_settings.h"
 
-#include <limits>
-
 #include "platform/resources/resources.h"
 #include "platform/system/log.h"
 #include "platform/system/settings_reader.h"
 
 namespace {
-constexpr float kNoLimit = std::numeric_limits<float>::max();
+// Far beyond any tuning (the game's gravity is 2000 units/s², its bounce threshold 100 units/s),
+// near enough that the solver's numbers stay finite.
+constexpr float kMaxAcceleration = 100000, kMaxSpeed = 100000, kMaxFriction = 10;
 
 PhysicsSettings Parse(std::string_view text, const std::string& fileName) {
   SettingsReader r(text, fileName);
@@ -16,13 +16,13 @@ PhysicsSettings Parse(std::string_view text, const std::string& fileName) {
   s.fixedTimeStep = r.Number("fixedTimeStep", s.fixedTimeStep, 0.001f, 1);
   s.maxSubSteps = r.Integer("maxSubSteps", s.maxSubSteps, 1, 1000);
   s.pixelsPerMeter = r.Number("pixelsPerMeter", s.pixelsPerMeter, 1, 100000);
-  s.gravity = r.Vector("gravity", s.gravity);
-  s.velocityThreshold = r.Number("velocityThreshold", s.velocityThreshold, 0, kNoLimit);
+  s.gravity = r.Vector("gravity", s.gravity, kMaxAcceleration);
+  s.velocityThreshold = r.Number("velocityThreshold", s.velocityThreshold, 0, kMaxSpeed);
   s.velocityIterations = r.Integer("velocityIterations", s.velocityIterations, 1, 1000);
   s.positionIterations = r.Integer("positionIterations", s.positionIterations, 1, 1000);
   r.Objects("materials", [&s](const std::string& name, SettingsReader& m) {
     PhysicsMaterial material{.name = name};
-    material.friction = m.Number("friction", material.friction, 0, kNoLimit);
+    material.friction = m.Number("friction", material.friction, 0, kMaxFriction);
     material.bounciness = m.Number("bounciness", material.bounciness, 0, 1);
     s.materials.push_back(material);
   });

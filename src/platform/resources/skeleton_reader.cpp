@@ -11,6 +11,7 @@
 #include "platform/render/sprite.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/component_fields.h"
+#include "platform/system/json_text.h"
 
 using nlohmann::json;
 
@@ -81,13 +82,6 @@ SkeletonData::Curve ReadCurve(const json& v, const std::string& path) {
   return {*ease, false};
 }
 
-// nlohmann's message without its "[json.exception.parse_error.101] " prefix; what is left names
-// the line and column.
-std::string ParseMessage(const json::parse_error& e) {
-  std::string text = e.what();
-  std::size_t cut = text.find("] ");
-  return cut == std::string::npos ? text : text.substr(cut + 2);
-}
 }  // namespace
 
 SkeletonReader::SkeletonReader(Resources& resources, std::string file)
@@ -96,9 +90,9 @@ SkeletonReader::SkeletonReader(Resources& resources, std::string file)
 std::shared_ptr<const SkeletonData> SkeletonReader::Read(std::string_view text) {
   json root;
   try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    throw SkeletonError(file_ + ": " + ParseMessage(e));
+    root = JsonText::Parse(text, file_);
+  } catch (const JsonTextError& e) {
+    throw SkeletonError(e.what());
   }
   made_ = std::make_shared<SkeletonData>();
   made_->fileName_ = file_;

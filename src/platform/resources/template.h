@@ -31,6 +31,8 @@
 // A scene file ("Scenes/Main.json") is { "roots": [ ...nodes... ] }; its reference paths start
 // with the name of a root.
 //
+// A tree is at most 64 objects deep and 10,000 objects large, nested templates counted in.
+//
 // Loading checks everything before anything is made (see TemplateReader); a loaded template
 // holds flat arrays of nodes, components and field setters, so cloning does no JSON work.
 #include <string>
@@ -83,6 +85,7 @@ class Template {
 
   std::string file_;
   bool isScene_ = false;
+  int depth_ = 0;            // levels of objects below and including the roots
   std::vector<Node> nodes_;  // depth first, so each subtree is a contiguous run
   std::vector<ComponentEntry> components_;
   std::vector<FieldSetter> setters_;

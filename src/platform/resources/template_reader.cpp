@@ -10,19 +10,12 @@
 #include "platform/render/texture.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/skeleton_reader.h"
+#include "platform/system/json_text.h"
 
 using nlohmann::json;
 
 namespace {
 constexpr std::string_view kPlainKeys[] = {"name", "active", "rect", "components", "children"};
-
-// nlohmann's message without its "[json.exception.parse_error.101] " prefix; what is left names
-// the line and column.
-std::string ParseMessage(const json::parse_error& e) {
-  std::string text = e.what();
-  std::size_t cut = text.find("] ");
-  return cut == std::string::npos ? text : text.substr(cut + 2);
-}
 
 std::string Index(std::size_t i) { return "[" + std::to_string(i) + "]"; }
 
@@ -49,11 +42,12 @@ std::shared_ptr<Template> TemplateReader::Read(std::string_view text) {
   made_->file_ = file_;
   path_.clear();
   pending_.clear();
+  depth_ = 0;
   json doc;
   try {
-    doc = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    throw TemplateError(file_ + ": " + ParseMessage(e));
+    doc = JsonText::Parse(text, file_, kMaxJsonDepth);
+  } catch (const JsonTextError& e) {
+    throw TemplateError(e.what());
   }
   if (!doc.is_object()) Fail("expected an object, got " + JsonTypeName(doc));
 
@@ -80,6 +74,13 @@ std::shared_ptr<Template> TemplateReader::Read(std::string_view text) {
 // ---- the object tree ----
 
 void TemplateReader::ReadNode(const json& node, int parent, const std::string& defaultName) {
+  struct Level {
+    int& depth;
+    explicit Level(int& d) : depth(++d) {}
+    ~Level() { --depth; }
+  } level(depth_);
+  if (depth_ > kMaxDepth) Fail("objects nested deeper than " + std::to_string(kMaxDepth));
+  made_->depth_ = std::max(made_->depth_, depth_);
   if (!node.is_object()) Fail("expected an object, got " + JsonTypeName(node));
   bool nested = node.contains("template");
   for (const auto& [key, value] : node.items()) {
@@ -92,7 +93,12 @@ void TemplateReader::ReadNode(const json& node, int parent, const std::string& d
   else ReadPlainNode(node, parent, defaultName);
 }
 
+void TemplateReader::CheckObjectCount(std::size_t more) const {
+  if (made_->nodes_.size() + more > kMaxObjects) Fail("more than " + std::to_string(kMaxObjects) + " objects");
+}
+
 int TemplateReader::AddNode(std::string name, int parent) {
+  CheckObjectCount(1);
   Template::Node n;
   n.name = std::move(name);
   n.parent = parent;
@@ -137,6 +143,10 @@ void TemplateReader::ReadNestedNode(const json& node, int parent) {
     if (!path.is_string()) Fail("expected a template path, got " + JsonTypeName(path));
     nested = ReadTemplate(path.get<std::string>());
     if (nested->isScene()) Fail(nested->file() + " is a scene, not a template");
+    if (depth_ - 1 + nested->depth_ > kMaxDepth)
+      Fail(nested->file() + " here puts objects deeper than " + std::to_string(kMaxDepth));
+    CheckObjectCount(nested->nodes_.size());
+    made_->depth_ = std::max(made_->depth_, depth_ - 1 + nested->depth_);
   }
   // The nested tree is copied in: its setters keep the node numbers of their own template, so
   // their components carry where that template now starts.

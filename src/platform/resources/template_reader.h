@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,13 @@ class Resources;
 // Any fault throws one TemplateError "<file>: <JSON path>: <what is wrong>" and nothing is kept.
 class TemplateReader final : public FieldReader {
  public:
+  // Far beyond any screen the game builds: a deeper or larger tree is a broken file, and would
+  // only exhaust the stack or the frame.
+  static constexpr int kMaxDepth = 64;
+  static constexpr std::size_t kMaxObjects = 10000;
+  // Each level of objects is an object and its "children" list; components add a few more.
+  static constexpr int kMaxJsonDepth = 2 * kMaxDepth + 16;
+
   // `file` is the name error lines give ("Prefabs/UI/EndPanel.json"); sprites, textures and
   // nested templates come from `resources`.
   TemplateReader(Resources& resources, std::string file);
@@ -51,6 +59,8 @@ class TemplateReader final : public FieldReader {
   void ReadPlacement(const nlohmann::json& rect, RectValues& into);
   void ReadFields(const PendingFields& pending);
   int AddNode(std::string name, int parent);
+  // Fails once the tree would hold more than kMaxObjects after `more` are added.
+  void CheckObjectCount(std::size_t more) const;
   int FindChild(int parent, std::string_view name) const;
 
   Resources& resources_;
@@ -58,4 +68,5 @@ class TemplateReader final : public FieldReader {
   std::vector<std::string> path_;
   std::unique_ptr<Template> made_;
   std::vector<PendingFields> pending_;
+  int depth_ = 0;  // of the object being read; a root is at 1
 };

@@ -1,5 +1,8 @@
 #include "platform/scene/rect_transform.h"
 
+#include <array>
+#include <vector>
+
 #include "platform/scene/scene_object.h"
 
 namespace {
@@ -7,16 +10,56 @@ const RectTransform* ParentOf(const SceneObject& o) {
   SceneObject* p = o.parent();
   return p ? &p->transform : nullptr;
 }
+
+// The transforms from the top-level one down to a given one. Sizes and matrices are worked out
+// top-down along it, so each ancestor is visited once per call rather than once per level below
+// it, and no call recurses.
+class Chain {
+ public:
+  explicit Chain(const RectTransform& last) {
+    for (const RectTransform* t = &last; t; t = ParentOf(t->owner())) {
+      if (count_ < inline_.size()) inline_[count_] = t;
+      else more_.push_back(t);
+      ++count_;
+    }
+  }
+  std::size_t size() const { return count_; }
+  // From the top: 0 is the top-level transform.
+  const RectTransform& operator[](std::size_t fromTop) const {
+    std::size_t fromLast = count_ - 1 - fromTop;
+    return fromLast < inline_.size() ? *inline_[fromLast] : *more_[fromLast - inline_.size()];
+  }
+
+ private:
+  std::array<const RectTransform*, 32> inline_{};
+  std::vector<const RectTransform*> more_;
+  std::size_t count_ = 0;
+};
+
+Vec2 SizeIn(Vec2 parentSize, const RectValues& v) { return parentSize.scaled(v.anchorMax - v.anchorMin) + v.sizeDelta; }
+
+Vec2 AnchorReferenceIn(const RectValues& parent, Vec2 parentSize, const RectValues& v) {
+  Rect pr{-parent.pivot.x * parentSize.x, -parent.pivot.y * parentSize.y, parentSize.x, parentSize.y};
+  Vec2 at = v.anchorMin + (v.anchorMax - v.anchorMin).scaled(v.pivot);
+  return pr.min() + pr.size().scaled(at);
+}
+
+// The size of `chain[upTo]`.
+Vec2 SizeAlong(const Chain& chain, std::size_t upTo) {
+  Vec2 s{};
+  for (std::size_t i = 0; i <= upTo; ++i) s = SizeIn(s, chain[i]);
+  return s;
+}
 }  // namespace
 
 Vec2 RectTransform::parentSize() const {
-  const RectTransform* p = ParentOf(owner_);
-  return p ? p->size() : Vec2{};
+  Chain chain(*this);
+  return chain.size() < 2 ? Vec2{} : SizeAlong(chain, chain.size() - 2);
 }
 
 Vec2 RectTransform::size() const {
-  Vec2 span = anchorMax - anchorMin;
-  return parentSize().scaled(span) + sizeDelta;
+  Chain chain(*this);
+  return SizeAlong(chain, chain.size() - 1);
 }
 
 Rect RectTransform::rect() const {
@@ -27,9 +70,7 @@ Rect RectTransform::rect() const {
 Vec2 RectTransform::anchorReference() const {
   const RectTransform* p = ParentOf(owner_);
   if (!p) return {};
-  Rect pr = p->rect();
-  Vec2 at = anchorMin + (anchorMax - anchorMin).scaled(pivot);
-  return pr.min() + pr.size().scaled(at);
+  return AnchorReferenceIn(*p, p->size(), *this);
 }
 
 Vec3 RectTransform::localPosition() const { return {anchorReference() + anchoredPosition, localZ}; }
@@ -44,8 +85,17 @@ Affine RectTransform::localMatrix() const {
 }
 
 Affine RectTransform::worldMatrix() const {
-  Affine m = localMatrix();
-  for (const SceneObject* p = owner_.parent(); p; p = p->parent()) m = p->transform.localMatrix() * m;
+  Chain chain(*this);
+  // Sizes top-down first; the matrices then multiply bottom-up, in the order they always have.
+  std::vector<Vec2> sizes(chain.size());
+  for (std::size_t i = 0; i < chain.size(); ++i) sizes[i] = SizeIn(i == 0 ? Vec2{} : sizes[i - 1], chain[i]);
+  Affine m;
+  for (std::size_t i = chain.size(); i-- > 0;) {
+    const RectTransform& t = chain[i];
+    Vec2 reference = i == 0 ? Vec2{} : AnchorReferenceIn(chain[i - 1], sizes[i - 1], t);
+    Affine local = Affine::TRS(reference + t.anchoredPosition, t.localRotation, {t.localScale.x, t.localScale.y});
+    m = i + 1 == chain.size() ? local : local * m;
+  }
   return m;
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/system/data_directory.h"
+#include "platform/system/json_text.h"
 #include "platform/system/log.h"
 
 namespace {
@@ -22,22 +23,7 @@ using Json = nlohmann::json;
 std::string SystemError() { return std::strerror(errno); }
 
 // A value as it would read in the file, cut short so that one error line stays one line.
-std::string Shown(const Json& value) {
-  std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
-}
-
-// nlohmann's messages start with an exception tag ("[json.exception.parse_error.101] ")
-// that means nothing to whoever reads the log.
-std::string PlainMessage(const char* what) {
-  std::string message = what;
-  if (!message.empty() && message[0] == '[') {
-    const auto close = message.find("] ");
-    if (close != std::string::npos) message.erase(0, close + 2);
-  }
-  return message;
-}
+std::string Shown(const Json& value) { return JsonText::Quote(value); }
 
 bool WriteAll(int fd, const std::string& text) {
   const char* data = text.data();
@@ -114,9 +100,9 @@ void FilePreferenceStore::Load() {
 
   Json document;
   try {
-    document = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    SetAside("not valid JSON: " + PlainMessage(e.what()));
+    document = JsonText::Parse(text, path_);
+  } catch (const JsonTextError& e) {
+    SetAside(e.reason());
     return;
   }
   if (!document.is_object()) {
@@ -180,7 +166,10 @@ bool FilePreferenceStore::WriteReplacing(const std::string& text) {
     return false;
   };
 
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A file left there by a crashed save, or anything put there on purpose (a link to a file
+  // elsewhere), is removed rather than written through; O_EXCL then makes a fresh file or fails.
+  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return fail("could not remove the stale");
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return fail("could not create");
   if (!WriteAll(fd, text)) {
     const int saved = errno;

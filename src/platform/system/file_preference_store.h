@@ -27,6 +27,7 @@ class FilePreferenceStore : public PreferenceStore {
   // Writes only when something changed since the file was read or last saved. Refuses (and
   // logs) when the file exists but could not be read, rather than replace what it holds.
   bool Save() override;
+  std::string location() const override { return path_; }
 
   const std::string& path() const { return path_; }
   // Where a bad file was put aside when this store was made; empty when there was none.

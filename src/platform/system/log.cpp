@@ -10,7 +10,7 @@ std::vector<std::shared_ptr<LogSink>>& Log::sinks() {
 }
 
 void Log::Write(LogLevel level, std::string_view line) {
-  if (!enabled) return;
+  if (!enabled && level != LogLevel::Error) return;
   for (const auto& sink : sinks()) sink->Write(level, line);
 }
 

@@ -8,7 +8,8 @@
 
 #include "platform/system/log_sink.h"
 
-// The engine log. Lines go to every sink while `enabled` is on; start-up switches it off.
+// The engine log. Lines go to every sink while `enabled` is on; start-up switches it off. Error
+// lines go to every sink whatever `enabled` says: a fault must never pass unseen.
 // Format() takes run-time formats with indexed placeholders ("nihao {0}").
 class Log {
  public:

@@ -23,6 +23,8 @@ class PreferenceStore {
   // Makes the changes so far last beyond this run; false (with a logged error) when they
   // could not be written.
   virtual bool Save() = 0;
+  // Where the values live, for error lines ("…/prefs.json"); empty for a store in memory.
+  virtual std::string location() const { return {}; }
 
   // The store game code reads: the one set last (the application sets the player's file
   // store at start-up, tests a memory store). Without one, a memory store that keeps nothing

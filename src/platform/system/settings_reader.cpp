@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/system/json_text.h"
 #include "platform/system/log.h"
 
 namespace {
@@ -25,16 +26,6 @@ std::string Describe(const nlohmann::json& v) {
   return KindOf(v);
 }
 
-// Where parsing stopped: the library's message also quotes the text it stopped at, which may be a
-// key, so only the place is kept.
-std::string Place(const nlohmann::json::parse_error& e) {
-  std::string what = e.what();
-  std::size_t at = what.find("line ");
-  std::size_t end = what.find(':', at);
-  if (at == std::string::npos || end == std::string::npos) return fmt::format("byte {}", e.byte);
-  return what.substr(at, end - at);
-}
-
 template <class N>
 std::string RangeText(const char* kind, N min, N max) {
   if (max == std::numeric_limits<N>::max()) return fmt::format("{} of at least {}", kind, min);
@@ -44,9 +35,9 @@ std::string RangeText(const char* kind, N min, N max) {
 
 SettingsReader::SettingsReader(std::string_view text, std::string fileName) : fileName_(std::move(fileName)) {
   try {
-    root_ = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw SettingsError(fmt::format("{}: not valid JSON at {}", fileName_, Place(e)));
+    root_ = JsonText::Parse(text, fileName_);
+  } catch (const JsonTextError& e) {
+    throw SettingsError(e.what());
   }
   if (!root_.is_object())
     throw SettingsError(fmt::format("{}: expected an object of settings, got {}", fileName_, KindOf(root_)));
@@ -66,6 +57,7 @@ std::optional<std::string> SettingsReader::ReadFile(const std::string& path) {
   return text.str();
 }
 
+// Error lines pass the log's switch, so a file read after start-up switched it off is still told.
 void SettingsReader::LogSettingsError(const SettingsError& error) { Log::Error(error.what()); }
 
 void SettingsReader::Fail(const std::string& field, const std::string& message) const {
@@ -109,14 +101,12 @@ int SettingsReader::Integer(const std::string& field, int fallback, int min, int
   return v->get<int>();
 }
 
-Vec2 SettingsReader::Vector(const std::string& field, Vec2 fallback) {
+Vec2 SettingsReader::Vector(const std::string& field, Vec2 fallback, float limit) {
   const nlohmann::json* v = Find(field);
   if (!v) return fallback;
-  auto finite = [](const nlohmann::json& n) {
-    return n.is_number() && std::abs(n.get<double>()) <= std::numeric_limits<float>::max();
-  };
-  if (!v->is_array() || v->size() != 2 || !finite((*v)[0]) || !finite((*v)[1]))
-    Fail(field, "expected a list of 2 numbers, got " + Describe(*v));
+  auto within = [limit](const nlohmann::json& n) { return n.is_number() && std::abs(n.get<double>()) <= limit; };
+  if (!v->is_array() || v->size() != 2 || !within((*v)[0]) || !within((*v)[1]))
+    Fail(field, fmt::format("expected a list of 2 numbers from {} to {}, got {}", -limit, limit, Describe(*v)));
   return {(*v)[0].get<float>(), (*v)[1].get<float>()};
 }
 

@@ -30,8 +30,8 @@ class SettingsReader {
   std::string Text(const std::string& field, std::string fallback);
   float Number(const std::string& field, float fallback, float min, float max);
   int Integer(const std::string& field, int fallback, int min, int max);
-  // A list of two numbers.
-  Vec2 Vector(const std::string& field, Vec2 fallback);
+  // A list of two numbers, each from -limit to limit.
+  Vec2 Vector(const std::string& field, Vec2 fallback, float limit);
   // A field of named objects ({"Tile": {...}, "Board": {...}}): `read(name, object)` reads each
   // one with a reader of its own, which then rejects what it did not ask for.
   template <class Read>
