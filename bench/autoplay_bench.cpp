@@ -1,7 +1,8 @@
-// How fast the game runs headless while the automatic player plays it: the shipped first scene,
-// a stored record in the adaptive range, the player at skill 0.8 declining advertisements and
-// going from level to level, a fixed step of 1/60 s. Reported as frames of game time per second
-// of wall time (items_per_second) and as game seconds per wall second, without drawing (as
+// How fast the game runs headless while the automatic player plays it: the game wired as main()
+// wires it (the player's files, the local ad network, the event log), a stored record in the
+// adaptive range, the player at skill 0.8 declining advertisements and going from level to level,
+// a fixed step of 1/60 s. Reported as frames of game time per second of wall time
+// (items_per_second) and as game seconds per wall second, without drawing (as
 // tools/balance_report runs it) and with every frame drawn in software on a hidden 450 x 800
 // window. Target (release build): without drawing, over 5000 game frames a second, so that a
 // level of two minutes plays in under 1.5 s and the balance report's thousands of levels take
@@ -9,9 +10,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "app/autoplay/autoplayer.h"
+#include "app/game_services.h"
 #include "battle/battle.h"
 #include "core/e_event.h"
 #include "core/e_event_name.h"
@@ -21,29 +29,24 @@
 #include "data/user_data.h"
 #include "data/user_data_manager.h"
 #include "platform/app/application.h"
-#include "platform/base/random.h"
-#include "platform/physics/physics_settings.h"
-#include "platform/physics/physics_world.h"
-#include "platform/resources/resources.h"
 #include "platform/resources/scene_loader.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
-#include "platform/system/log.h"
-#include "platform/system/memory_preference_store.h"
-#include "platform/system/preference_store.h"
-#include "platform/ui/input_service.h"
 
 namespace {
 
 constexpr float kStep = 1.f / 60;
 
-// The game as main() starts it, on a record of its own in memory, with the automatic player.
+// The game as main() starts it, with the player's files in a scratch data directory of its own
+// that holds a record at difficulty 14, and the automatic player.
 struct PlayedGame {
-  MemoryPreferenceStore store;
+  std::filesystem::path data;
   std::unique_ptr<Application> app;
+  std::unique_ptr<GameServices> services;
   Autoplayer* player = nullptr;
 
-  explicit PlayedGame(bool drawing) {
+  explicit PlayedGame(bool drawing)
+      : data(std::filesystem::temp_directory_path() / ("tilerise-autoplay-bench-" + std::to_string(::getpid()))) {
     // Each game starts from the same tables, record and timers as a fresh run of the program.
     GTimer::instance.clear();
     EEvent::instance = EEvent();
@@ -51,25 +54,26 @@ struct PlayedGame {
     UserDataManager::instance.OnValueChanged.Clear();
     DataCfg::instance = DataCfg();
     GGUI::canvas.reset();
-    Resources::instance().SetRoot(TILERISE_SOURCE_ASSETS);
-    Random::Seed(12);
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
     UserData record;
     record.gold = 100;
     record.daysSign = 1;
     record.levelNow = record.levelDifficulty = 14;
-    store.SetString(UserData::KEY, record.ToJson());
-    PreferenceStore::SetCurrent(&store);
+    std::ofstream(data / "prefs.json") << nlohmann::json{{UserData::KEY, record.ToJson()}}.dump();
 
     AppOptions options;
     options.headless = true;
     options.fixedDeltaTime = kStep;
+    options.seed = 12;
+    options.dataDirectory = data.string();
+    options.assetsDirectory = TILERISE_SOURCE_ASSETS;
+    if (!GameServices::ApplyOptions(options)) std::abort();
     app = std::make_unique<Application>(options);
     if (!app->Open()) std::abort();
     app->SetDrawing(drawing);
+    services = std::make_unique<GameServices>(*app);
     Engine& engine = app->engine();
-    engine.service<PhysicsWorld>().Configure(PhysicsSettings::LoadShipped());
-    // Without an ad layer every advertisement is "not ready", which the player declines anyway.
-    Log::enabled = false;
     if (!SceneLoader::Load(engine, "Scenes/Main")) std::abort();
     SceneObject* holder = engine.CreateObject("Autoplayer");
     engine.KeepAcrossScenes(holder);
@@ -77,15 +81,17 @@ struct PlayedGame {
     AutoplayOptions autoplay;
     autoplay.skill = 0.8f;
     autoplay.acceptAds = false;
-    player->Begin(autoplay, 12, [&engine](const PointerEvent& e) { engine.service<InputService>().Queue(e); });
+    Application* window = app.get();
+    player->Begin(autoplay, 12, [window](const PointerEvent& e) { window->onPointer(e); });
   }
   ~PlayedGame() {
     // The level in play is left as the player leaves it, so that nothing of it outlives the
     // engine its objects belong to.
     if (Battle::Instance) Battle::eevent->Execute(EEventName::BT_EXIT, true);
     app->engine().Frame(kStep);
+    services.reset();
     app.reset();
-    PreferenceStore::SetCurrent(nullptr);
+    std::filesystem::remove_all(data);
   }
   void Frame() {
     app->Step(kStep);
