@@ -8,7 +8,6 @@
 #include "app/autoplay/item_chooser.h"
 #include "app/autoplay/move_chooser.h"
 #include "app/autoplay/screen_reader.h"
-#include "battle/battle.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
@@ -104,8 +103,10 @@ void Autoplayer::Press(std::string_view button, float delay) {
 void Autoplayer::Act() {
   using Screen = ScreenReader::Screen;
   Engine& engine = sceneObject().engine();
-  if (Battle::Instance != battle_) {
-    battle_ = Battle::Instance;
+  // A new level brings a new HUD; a revived one keeps its own.
+  SceneObject* hud = ScreenReader::Find(engine, "Canvas/BattlePanel");
+  if (hud && hud != hud_.get()) {
+    hud_ = Ref<SceneObject>(hud);
     reviveTried_ = false;
   }
   switch (ScreenReader::Current(engine)) {

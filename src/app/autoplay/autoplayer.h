@@ -66,8 +66,8 @@ class Autoplayer : public Component {
   enum class Offer { None, Clear, Frost, Gold, Revive };
   Offer offered_ = Offer::None;  // an item pressed without its gold: the free item's offer
   Offer watching_ = Offer::None;
-  Ref<SceneObject> endPanel_;     // the end panel last handled
-  const void* battle_ = nullptr;  // the battle in play, for one revive per battle
+  Ref<SceneObject> endPanel_;  // the end panel last handled
+  Ref<SceneObject> hud_;       // the HUD of the level in play, for one revive a level
   bool doubleTried_ = false;
   bool reviveTried_ = false;
   bool quitWhenIdle_ = false;
