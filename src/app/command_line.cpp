@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/autoplay/autoplay_flags.h"
 #include "platform/base/random.h"
 #include "platform/system/system_info.h"
 
@@ -37,7 +38,7 @@ std::optional<int> CheckReplayFlags(const CLI::App& app, AppOptions& options) {
 
 }  // namespace
 
-std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options,
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options, AutoplayOptions& autoplay,
                                     std::optional<std::string>* checkAssets) {
   CLI::App app{"Tilerise: tap three tiles of one picture before the board reaches the top."};
   app.name("tilerise");
@@ -62,6 +63,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options,
                           ->expected(0, 1)
                           ->type_name("[DIR]");
   AddReplayFlags(app, options);
+  AutoplayFlags::AddTo(app, autoplay);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -8,6 +8,9 @@
 #include <memory>
 
 #include "app/asset_check.h"
+#include "app/autoplay/autoplay_options.h"
+#include "app/autoplay/autoplay_session.h"
+#include "app/autoplay/balance_report.h"
 #include "app/command_line.h"
 #include "app/game_services.h"
 #include "app/prefs_screen.h"
@@ -64,20 +67,24 @@ int CheckAssets(const std::string& folder, const AppOptions& options) {
 int main(int argc, char** argv) {
   AppOptions options;
   std::optional<std::string> checkAssets;
-  if (std::optional<int> exitCode = ParseCommandLine(argc, argv, options, &checkAssets)) return *exitCode;
+  AutoplayOptions autoplay;
+  if (std::optional<int> exitCode = ParseCommandLine(argc, argv, options, autoplay, &checkAssets)) return *exitCode;
   if (checkAssets) return CheckAssets(*checkAssets, options);
   bool badReplay = false;
   std::optional<ReplayFile> replay = LoadReplay(options, badReplay);
   if (badReplay || !GameServices::ApplyOptions(options)) return 2;
+  AutoplaySession::Prepare(options, autoplay);
 
   Application app(options, std::move(replay));
   if (!app.Open()) return 1;
   if (options.prefsScreen) return RunPrefsScreen(app);
+  if (!autoplay.balanceResults.empty()) return BalanceReport::Run(app, autoplay);
   GameServices services(app);
   if (!options.recordFile.empty() && !app.Record(options.recordFile)) return 2;
   try {
     if (!SceneLoader::Load(app.engine(), "Scenes/Main"))
       return Fatal(app, services, "Tilerise: the first scene Scenes/Main could not be loaded");
+    AutoplaySession::Start(app, autoplay);
     return app.Run();
   } catch (const std::exception& error) {
     // A broken table or template shipped with the game: nothing sensible can go on.

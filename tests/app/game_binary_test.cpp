@@ -49,7 +49,8 @@ TEST(GameBinary, RunsFramesAndWritesTheScreenshot) {
 TEST(GameBinary, RefusesBadFlagsWithExitCodeTwo) {
   ScratchDirectory scratch;
   for (const char* flags : {"--no-such-flag", "--frames -3", "--screenshot shot.jpg", "--lang Klingon",
-                            "--assets /no/such/dir", "--fixed-dt 0"}) {
+                            "--assets /no/such/dir", "--fixed-dt 0", "--skill 1.5", "--skill hard",
+                            "--autoplay-ads maybe", "--autoplay-levels -1", "--balance-results /no/such.jsonl"}) {
     SCOPED_TRACE(flags);
     RunResult run = RunGame(flags, scratch);
     EXPECT_EQ(run.exitCode, 2);

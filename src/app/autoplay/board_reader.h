@@ -1,0 +1,18 @@
+#pragma once
+#include <optional>
+
+#include "app/autoplay/board_view.h"
+
+class Engine;
+
+// Reads the board off the screen, as a player looks at it: the tiles whose pictures stand still
+// in their cells inside the board's window, the target bar and the room left at the top. It
+// reads scene objects only (names, pictures, positions, what is shown) and never asks the
+// battle's controllers anything.
+class BoardReader {
+ public:
+  // What is on the board now; nothing while no board is on screen.
+  static std::optional<BoardView> Look(Engine& engine);
+  // Whether the picture is one of the exploding specials, which every picture set shares.
+  static bool IsSpecialPicture(const std::string& picture);
+};
