@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
 
+#include "headless_window.h"
 #include "platform/app/application.h"
 #include "platform/app/replay_file.h"
 #include "platform/scene/component.h"
@@ -59,10 +60,7 @@ class AppEventsTest : public testing::Test {
 
   void Open() {
     app.reset();
-    AppOptions options;
-    options.headless = true;
-    options.fixedDeltaTime = 1.f / 60;
-    app = std::make_unique<Application>(options);
+    app = MakeHeadlessApp(AppOptions{}.windowWidth, AppOptions{}.windowHeight);
     ASSERT_TRUE(app->Open());
     // Whatever the window itself reported on opening is not under test.
     app->Step(1.f / 60);

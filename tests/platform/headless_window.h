@@ -14,17 +14,22 @@
 #include "platform/ui/renderer.h"
 #include "support/test_scene.h"
 
+// A hidden window of `width` x `height` on a fixed 60 Hz step, not opened yet.
+inline std::unique_ptr<Application> MakeHeadlessApp(int width, int height) {
+  AppOptions options;
+  options.headless = true;
+  options.windowWidth = width;
+  options.windowHeight = height;
+  options.fixedDeltaTime = 1.f / 60;
+  return std::make_unique<Application>(options);
+}
+
 class HeadlessWindow : public testing::Test {
  protected:
   static constexpr int kWidth = 200, kHeight = 200;
 
   void SetUp() override {
-    AppOptions options;
-    options.headless = true;
-    options.windowWidth = kWidth;
-    options.windowHeight = kHeight;
-    options.fixedDeltaTime = 1.f / 60;
-    app = std::make_unique<Application>(options);
+    app = MakeHeadlessApp(kWidth, kHeight);
     ASSERT_TRUE(app->Open());
     scene.emplace(engine());
     root = scene->MakeRoot("root", {float(kWidth), float(kHeight)});

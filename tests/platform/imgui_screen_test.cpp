@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "headless_window.h"
 #include "platform/app/application.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/renderer.h"
@@ -20,12 +21,7 @@ class ImGuiScreenTest : public testing::Test {
   static constexpr int kWidth = 300, kHeight = 400;
 
   void SetUp() override {
-    AppOptions options;
-    options.headless = true;
-    options.windowWidth = kWidth;
-    options.windowHeight = kHeight;
-    options.fixedDeltaTime = 1.f / 60;
-    app = std::make_unique<Application>(options);
+    app = MakeHeadlessApp(kWidth, kHeight);
     ASSERT_TRUE(app->Open());
     screen = std::make_unique<ImGuiScreen>(*app, [this](ImmediateForm& form) {
       form.Heading("Title");
