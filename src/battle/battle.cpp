@@ -1,9 +1,6 @@
 #include "battle/battle.h"
 
-#include <optional>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "battle/battle_data.h"
 #include "battle/battle_hud.h"
@@ -23,25 +20,10 @@
 #include "data/user_data_helper.h"
 #include "platform/base/random.h"
 #include "platform/scene/engine.h"
-#include "platform/system/log.h"
 
 namespace {
 const char* const kRootTemplate = "Prefabs/Battle/BattleRoot";
 constexpr int kPictureSets = 5;
-// A stored difficulty that the table has no record for (a record written by another version of
-// the tables, or one without the key) would stop every start. The player plays the record nearest
-// by id instead, and keeps it, so that the record is right from now on.
-void KeepToATableDifficulty(UserData& record) {
-  if (DataCfg::instance.cfbt_levelDifficultyDic.contains(record.levelDifficulty)) return;
-  const std::optional<int> nearest = DataCfg::instance.NearestDifficulty(record.levelDifficulty);
-  if (!nearest) return;  // no table at all: the start says so
-  GGLog::LogError(fmt::format(
-      "player record: levelDifficulty {} has no record in Json/cfbt_levelDifficulty: playing difficulty {}, "
-      "the nearest, from now on",
-      record.levelDifficulty, *nearest));
-  record.levelDifficulty = *nearest;
-  UserDataHelper::Save();
-}
 }  // namespace
 
 Battle::~Battle() = default;
@@ -124,10 +106,7 @@ void Battle::reStart() {
 }
 
 void Battle::StartNext() {
-  UserData* data = UserDataHelper::data();
-  if (!data) return;
-  KeepToATableDifficulty(*data);
-  Start(data->levelNow, data->levelDifficulty);
+  if (const UserData* data = UserDataHelper::data()) Start(data->levelNow, data->levelDifficulty);
 }
 
 void Battle::exit(const std::any&) {
