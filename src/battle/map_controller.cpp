@@ -1,5 +1,6 @@
 #include "battle/map_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/battle.h"
@@ -99,10 +100,15 @@ Vec3 MapController::GetEndCellPosition() const {
   return {};
 }
 
+bool MapController::hasStandingTile() const {
+  return std::any_of(tileContainers.begin(), tileContainers.end(), [](const auto& cell) { return !cell->isEmpty(); });
+}
+
 void MapController::CheckFailAndRefresh() {
   // A stopped board neither refreshes, warns nor fails.
   if (moveSpeed <= 0) return;
-  if (GetEndCellPosition().y > RefreshHight) {
+  // A board with no tile standing has no last tile to rise past the line: it is due its rows now.
+  if (!hasStandingTile() || GetEndCellPosition().y > RefreshHight) {
     GGLog::Log(" GetEndCellPosition : createOneSceneTiles ");
     Battle::levelGenerate->createOneSceneTiles();
   }

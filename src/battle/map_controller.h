@@ -71,6 +71,7 @@ class MapController {
   // World positions of the first and the last cell that hold a tile; zero when none does.
   Vec3 GetFirstCellPosition() const;
   Vec3 GetEndCellPosition() const;
+  bool hasStandingTile() const;
 
  private:
   void Update();

@@ -85,6 +85,21 @@ TEST_F(BattleScene, TheBoardCrossesItsLinesOnlyStrictlyAbove) {
   }
 }
 
+// A player quick enough to clear every standing tile before the next rows are due must still get
+// them: with no tile left, the board refreshes at its next check.
+TEST_F(BattleScene, ABoardClearedToItsLastTileGetsNewRows) {
+  StartBattle(2, 2);
+  Seconds(2);
+  const std::size_t cells = Board().tileContainers.size();
+  for (std::size_t i = 0; i < cells; ++i)
+    if (!Board().tileContainers[i]->isEmpty()) RemoveTile(int(i) % Columns(), int(i) / Columns());
+  Seconds(0.5f);
+  ASSERT_EQ(Board().tileContainers.size(), cells + 10 * Columns());
+  EXPECT_FALSE(Board().tileContainers.back()->isEmpty());
+  Seconds(0.5f);
+  EXPECT_EQ(Board().tileContainers.size(), cells + 10 * Columns()) << "one batch, not one every check";
+}
+
 TEST_F(BattleScene, FrostHalvesOnlyTheNormalSpeedAndRestartsItsTime) {
   StartBattle(2, 2);
   const float rapid = BattleData::cfgDiff.scrollRapidSpeed, normal = BattleData::cfgDiff.scrollSpeed;
