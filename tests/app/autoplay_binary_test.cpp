@@ -154,6 +154,24 @@ TEST(AutoplayBinary, AnExpertWinsTheFirstLevelsFromAFreshDataDirectory) {
   EXPECT_EQ(StoredRecord(scratch).levelNow, 3);
 }
 
+// Twenty levels from a fresh data directory, as a player's first long session: the record it
+// leaves is what the levels it played and the events it sent add up to.
+TEST(AutoplayBinary, TwentyLevelsLeaveTheRecordTheirEventsAddUpTo) {
+  ScratchDirectory scratch;
+  RunResult run = RunGame("--seed 7 --data-dir " + scratch.path() +
+                              "/data --autoplay --skill 0.6 --autoplay-levels 20 --autoplay-report " + scratch.path() +
+                              "/report.jsonl",
+                          scratch);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  std::vector<Json> levels = Lines(scratch.path() + "/report.jsonl");
+  ASSERT_EQ(levels.size(), 20u);
+  UserData fresh;
+  fresh.gold = UserData::GOLD_DEFAULT;
+  fresh.levelNow = fresh.levelDifficulty = 1;
+  ExpectRecordFollowsFromTheRun(scratch, fresh, levels);
+  EXPECT_GT(StoredRecord(scratch).levelDifficulty, 10) << "the difficulty climbs with the wins";
+}
+
 // The player acts on the game only through the input queue: its run, recorded, plays back to
 // the same record and the same last picture with no player at all.
 TEST(AutoplayBinary, ARecordingOfThePlayersRunReplaysWithoutIt) {
