@@ -2,11 +2,12 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include "platform/system/asset_root.h"
 #include "platform/system/log.h"
 
 namespace {
 std::filesystem::path Root() {
-  return FontCache::resourceRoot.empty() ? std::filesystem::path(TILERISE_SOURCE_ASSETS) : FontCache::resourceRoot;
+  return FontCache::resourceRoot.empty() ? AssetRoot::Default() : FontCache::resourceRoot;
 }
 
 bool IsFile(const std::filesystem::path& p) {

@@ -13,8 +13,8 @@ using TTF_Font = _TTF_Font;
 // the font library open while it exists.
 class FontCache {
  public:
-  // Where font resource paths ("fonts/DejaVuSans") are looked up; empty: the source tree's
-  // assets. The resource loader sets it to the game's resource root.
+  // Where font resource paths ("fonts/DejaVuSans") are looked up; empty: the default resource
+  // root (AssetRoot::Default()), so an installed game draws with its installed fonts.
   static inline std::filesystem::path resourceRoot;
   // Font files tried in order for characters the chosen font does not have; relative paths are
   // taken under the resource root. Missing ones are skipped.

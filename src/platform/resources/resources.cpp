@@ -5,8 +5,6 @@
 #include <iterator>
 #include <system_error>
 
-#include <SDL.h>
-
 #include "platform/audio/audio_clip.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
@@ -14,6 +12,7 @@
 #include "platform/resources/template.h"
 #include "platform/resources/template_reader.h"
 #include "platform/scene/component_fields.h"
+#include "platform/system/asset_root.h"
 #include "platform/system/log.h"
 
 namespace fs = std::filesystem;
@@ -74,15 +73,7 @@ Resources& Resources::instance() {
   return shared;
 }
 
-fs::path Resources::DefaultRoot() {
-  if (char* base = SDL_GetBasePath()) {
-    fs::path beside = fs::path(base) / "assets";
-    SDL_free(base);
-    std::error_code ec;
-    if (fs::is_directory(beside, ec)) return beside;
-  }
-  return fs::path(TILERISE_SOURCE_ASSETS);
-}
+fs::path Resources::DefaultRoot() { return AssetRoot::Default(); }
 
 void Resources::SetRoot(fs::path root) {
   root_ = std::move(root);

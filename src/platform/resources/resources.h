@@ -28,7 +28,7 @@ class Resources {
 
   // The running game's loader, rooted at DefaultRoot() until start-up sets the root.
   static Resources& instance();
-  // An "assets" folder beside the executable, else the source tree's.
+  // AssetRoot::Default(): beside the program, in its installed tree, else the source tree's.
   static std::filesystem::path DefaultRoot();
 
   const std::filesystem::path& root() const { return root_; }
