@@ -245,6 +245,8 @@ void Application::HandleWindowEvent(std::uint8_t event) {
   switch (event) {
     case SDL_WINDOWEVENT_CLOSE: events.Post(AppEvents::Kind::QuitRequested); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+    // Moved to another monitor: its rate is the one to hold.
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: limiter_.SetRate(DisplayRefreshRate()); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: events.Post(AppEvents::Kind::FocusGained); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: events.Post(AppEvents::Kind::FocusLost); break;
     // On a desktop, a minimised window is the game put away as a phone's home button does.
@@ -273,6 +275,15 @@ void Application::Present() {
   if (renderer_ && drawing_) SDL_RenderPresent(renderer_);
 }
 
+double Application::DisplayRefreshRate() const {
+  SDL_DisplayMode mode{};
+  if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  return 0;  // the display does not say: the limiter's usual rate
+}
+
 void Application::ShowFatalError(const std::string& line) {
   if (options_.headless || !window_) return;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tilerise cannot go on", line.c_str(), window_);
@@ -290,6 +301,7 @@ bool Application::SaveScreenshot(const std::string& file) {
 
 int Application::Run() {
   if (!Open()) return 1;
+  if (paced()) limiter_.SetRate(DisplayRefreshRate());
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   float delta = 1.f / 60;  // the first frame has no previous one to measure from
@@ -301,6 +313,7 @@ int Application::Run() {
     if (lastFrame && !options_.screenshotFile.empty() && !SaveScreenshot(options_.screenshotFile)) exitCode = 1;
     Present();
     if (lastFrame) break;
+    if (paced()) limiter_.Wait();
     Uint64 now = SDL_GetPerformanceCounter();
     delta = float(double(now - last) / double(frequency));
     last = now;

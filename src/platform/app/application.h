@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/app/app_options.h"
+#include "platform/app/frame_limiter.h"
 #include "platform/app/replay_file.h"
 #include "platform/ui/pointer_event.h"
 
@@ -25,7 +26,8 @@ class SteppedClock;
 // when none is set) and drawing is done in software, so that runs give the same pixels on
 // every machine. On a fixed step the run keeps its own clock, which moves with the frames
 // (Clock::current() while the application lives). A run can be recorded to a replay file, and
-// a replay played back in place of the window's input.
+// a replay played back in place of the window's input. A window on real time is held to the
+// display's refresh rate; headless and fixed-step runs go as fast as the machine allows.
 class Application {
  public:
   // With a replay, the run is the recorded one: its step, length, window size and clock start,
@@ -96,6 +98,9 @@ class Application {
   // False, after its one line, when video started on a driver that shows nothing.
   bool HasDisplay();
   bool drawsOnlyTheLastFrame() const { return options_.headless; }
+  // A window on the wall clock is paced; a run on game time is as fast as it can be.
+  bool paced() const { return !options_.headless && !clock_; }
+  double DisplayRefreshRate() const;
 
   AppOptions options_;
   std::optional<ReplayFile> replay_;
@@ -110,4 +115,5 @@ class Application {
   std::unique_ptr<SteppedClock> clock_;
   Clock* previousClock_ = nullptr;
   std::unique_ptr<Engine> engine_;
+  FrameLimiter limiter_;
 };
