@@ -9,8 +9,9 @@
 
 namespace {
 
-// Canvas units of the 720 x 1280 reference: wide enough for the report's longest line.
-constexpr float kBoxWidth = 420, kBoxHeight = 250, kMargin = 8;
+// Canvas units of the 720 x 1280 reference: room for the seven lines of the report, the longest
+// with both figures in the hundreds of milliseconds.
+constexpr float kBoxWidth = 600, kBoxHeight = 200, kMargin = 8;
 
 }  // namespace
 
