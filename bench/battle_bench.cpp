@@ -1,15 +1,21 @@
 // A level in play without drawing: the battle's timers, the rising board, the tiles' physics,
 // tweens and layout, on a six-column board full of tiles. Targets: a frame with a few tiles
 // falling under 0.3 ms and without allocation once warm; a batch of 10 rows of 6 generated and
-// made under 2 ms.
+// made under 2 ms. And the same full board drawn in software on a hidden 720 x 1280 window, as
+// a headless run draws its screenshot: target 1.5 ms a frame (design.md: a 720 x 1280 frame of
+// 78 sprites and a line of text costs about 1.3 ms) and no allocation once warm.
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include "battle/battle.h"
 #include "battle/level_generate.h"
 #include "battle/map_controller.h"
 #include "battle/tile_container.h"
 #include "battle/tile_controller.h"
+#include "platform/app/application.h"
 #include "platform/base/random.h"
+#include "platform/ui/renderer.h"
 #include "support/allocation_counter.h"
 #include "support/headless_battle.h"
 
@@ -104,5 +110,32 @@ void BM_BatchOfTenRows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 60);
 }
 BENCHMARK(BM_BatchOfTenRows)->Unit(benchmark::kMicrosecond);
+
+// The full board of the frames above, steady, drawn and shown at the game's reference size.
+void BM_BattleFrameDrawn720x1280(benchmark::State& state) {
+  // The window comes first, so that the battle's engine is the current one.
+  AppOptions options;
+  options.headless = true;
+  options.windowWidth = 720;
+  options.windowHeight = 1280;
+  Application window(options);
+  if (!window.Open()) std::abort();
+  BattleBench bench;
+  bench.engine.service<Renderer>().SetTarget(window.renderer());
+  bench.Frames(30);  // every picture rasterised at the size it is drawn, and settled
+  long frames = 0, allocations = 0;
+  for (auto _ : state) {
+    if (frames % 1200 == 0) bench.Rewind();
+    long before = AllocationCount();
+    bench.engine.Frame(kFrame);
+    window.Present();
+    allocations += AllocationCount() - before;
+    ++frames;
+  }
+  state.counters["meshes"] = bench.engine.service<Renderer>().stats().meshesDrawn;
+  bench.engine.service<Renderer>().SetTarget(nullptr);
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_BattleFrameDrawn720x1280)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -55,6 +55,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options, 
   app.add_option("--lang", options.language, "Play in this language (an English name, e.g. French)");
   app.add_flag("--prefs-screen", options.prefsScreen,
                "Show the sample preference screen over the player's preference file instead of the game");
+  app.add_flag("--stats", options.stats,
+               "At exit, print the frame time split into update, layout, draw and present (median and 99th "
+               "percentile), the frames run and the peak memory; F3 shows them in the window");
   app.add_flag("--version", version, "Print the version and stop");
   std::string checkRoot;
   auto* checkOption = app.add_option("--check-assets", checkRoot,

@@ -175,3 +175,19 @@ TEST(GameBinary, WithNoSoundCardItSaysSoInOneLineAndPlaysSilently) {
 }
 
 }  // namespace
+
+TEST(GameBinary, StatsTellTheFirstFrameAsItIsShownAndTheFiguresAtExit) {
+  ScratchDirectory scratch;
+  std::string command = std::string(TILERISE_BINARY) + " --headless --frames 3 --stats --data-dir " + scratch.path() +
+                        "/data >" + scratch.path() + "/out.txt 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::string out = scratch.Read("out.txt");
+  std::size_t at = 0;
+  // In the order they are written: the first frame while it runs, the figures when it ends.
+  for (const char* line : {"first frame shown ", "update: median ", "layout: median ", "draw: median ",
+                           "present: median ", "frame: median ", "frames run: 3\n", "peak memory: "}) {
+    SCOPED_TRACE(line);
+    at = out.find(line, at);
+    ASSERT_NE(at, std::string::npos) << out;
+  }
+}

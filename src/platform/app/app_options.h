@@ -14,6 +14,7 @@ struct AppOptions {
   std::string assetsDirectory;  // the resource root; empty: beside the binary or the source tree
   std::string language;         // overrides the system language when set
   bool prefsScreen = false;     // the sample preference screen instead of the game
+  bool stats = false;           // print the frame figures at exit (frame_stats.h)
   int windowWidth = 450;
   int windowHeight = 800;
 

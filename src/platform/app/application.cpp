@@ -1,12 +1,15 @@
 #include "platform/app/application.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include <SDL2/SDL.h>
 
+#include "platform/app/frame_stats.h"
 #include "platform/app/replay_recorder.h"
+#include "platform/app/stats_overlay.h"
 #include "platform/audio/audio_device.h"
 #include "platform/base/random.h"
 #include "platform/scene/engine.h"
@@ -19,6 +22,18 @@
 #include "platform/ui/app_events.h"
 #include "platform/ui/input_service.h"
 #include "platform/ui/renderer.h"
+
+namespace {
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Taken while the program's static data is made, after the shared libraries are loaded and
+// before main(): what --stats counts the first frame from.
+const double programStart = SteadySeconds();
+
+}  // namespace
 
 Application::Application(AppOptions options, std::optional<ReplayFile> replay)
     : options_(std::move(options)), replay_(std::move(replay)), engine_(std::make_unique<Engine>()) {
@@ -104,8 +119,10 @@ void Application::PlayBack() {
 }
 
 void Application::WatchReplay(const SDL_Event& e) {
-  // The player watching may close the window; nothing else they do reaches the game.
+  // The player watching may close the window and look at the frame figures; nothing else they
+  // do reaches the game.
   if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) EndAfterThisFrame();
+  if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3) ToggleStatsOverlay();
 }
 
 void Application::Fail(const std::string& line) {
@@ -214,6 +231,7 @@ void Application::HandleEvent(const SDL_Event& e) {
       // A held key repeats; the back key means one step back however long it is held.
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
         events.Post(AppEvents::Kind::BackKey);
+      if (!e.key.repeat && e.key.keysym.sym == SDLK_F3) ToggleStatsOverlay();
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -245,6 +263,8 @@ void Application::HandleWindowEvent(std::uint8_t event) {
   switch (event) {
     case SDL_WINDOWEVENT_CLOSE: events.Post(AppEvents::Kind::QuitRequested); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+    // Moved to another monitor: its rate is the one to hold.
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: limiter_.SetRate(DisplayRefreshRate()); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: events.Post(AppEvents::Kind::FocusGained); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: events.Post(AppEvents::Kind::FocusLost); break;
     // On a desktop, a minimised window is the game put away as a phone's home button does.
@@ -262,6 +282,7 @@ bool Application::Step(float deltaSeconds) {
       replay_ ? WatchReplay(e) : HandleEvent(e);
     }
   if (replay_) PlayBack();
+  if (overlay_) overlay_->Refresh(*stats_, SteadySeconds());
   engine_->Frame(deltaSeconds);
   if (afterFrame) afterFrame();
   if (clock_) clock_->Advance(Time::unscaledDeltaTime);
@@ -271,6 +292,47 @@ bool Application::Step(float deltaSeconds) {
 
 void Application::Present() {
   if (renderer_ && drawing_) SDL_RenderPresent(renderer_);
+}
+
+void Application::PresentTimed() {
+  if (!stats_) return Present();
+  const double start = SteadySeconds();
+  Present();
+  stats_->Add(FrameStats::Part::Present, SteadySeconds() - start);
+  const Engine::StageTimes& stages = engine_->lastStageTimes();
+  stats_->Add(FrameStats::Part::Update, stages.update);
+  stats_->Add(FrameStats::Part::Layout, stages.layout);
+  stats_->Add(FrameStats::Part::Draw, stages.draw);
+  stats_->CountFrame();
+}
+
+void Application::StartStats() {
+  if (stats_) return;
+  stats_ = std::make_unique<FrameStats>();
+  engine_->MeasureStageTimes(true);
+}
+
+void Application::ToggleStatsOverlay() {
+  StartStats();
+  if (!overlay_) overlay_ = std::make_unique<StatsOverlay>(*engine_);
+  overlay_->Toggle();
+}
+
+void Application::TellFirstFrame() {
+  firstFrameTold_ = true;
+  // Written as it happens, so that a program that started this one can time it from outside.
+  std::printf("tilerise --stats: first frame shown %.1f ms after the program started\n",
+              (SteadySeconds() - programStart) * 1000);
+  std::fflush(stdout);
+}
+
+double Application::DisplayRefreshRate() const {
+  SDL_DisplayMode mode{};
+  if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  return 0;  // the display does not say: the limiter's usual rate
 }
 
 void Application::ShowFatalError(const std::string& line) {
@@ -290,6 +352,8 @@ bool Application::SaveScreenshot(const std::string& file) {
 
 int Application::Run() {
   if (!Open()) return 1;
+  if (options_.stats) StartStats();
+  if (paced()) limiter_.SetRate(DisplayRefreshRate());
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   float delta = 1.f / 60;  // the first frame has no previous one to measure from
@@ -299,11 +363,14 @@ int Application::Run() {
     bool running = Step(delta);
     bool lastFrame = !running || (options_.frames > 0 && frame >= options_.frames);
     if (lastFrame && !options_.screenshotFile.empty() && !SaveScreenshot(options_.screenshotFile)) exitCode = 1;
-    Present();
+    PresentTimed();
+    if (options_.stats && !firstFrameTold_) TellFirstFrame();
     if (lastFrame) break;
+    if (paced()) limiter_.Wait();
     Uint64 now = SDL_GetPerformanceCounter();
     delta = float(double(now - last) / double(frequency));
     last = now;
+    if (stats_) stats_->Add(FrameStats::Part::Frame, delta);
   }
   std::string error;
   // Counted as the recorded events are, by the engine's frames.
@@ -311,5 +378,6 @@ int Application::Run() {
     Fail("Tilerise: --record " + error);
     exitCode = 1;
   }
+  if (options_.stats) std::printf("tilerise --stats:\n%s", stats_->Report().c_str());
   return exitCode;
 }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/app/app_options.h"
+#include "platform/app/frame_limiter.h"
 #include "platform/app/replay_file.h"
 #include "platform/ui/pointer_event.h"
 
@@ -15,8 +16,10 @@ struct SDL_Renderer;
 union SDL_Event;
 class Clock;
 class Engine;
+class FrameStats;
 class Renderer;
 class ReplayRecorder;
+class StatsOverlay;
 class SteppedClock;
 
 // The program around the engine: the window, the renderer and the frame loop. It owns the
@@ -25,7 +28,8 @@ class SteppedClock;
 // when none is set) and drawing is done in software, so that runs give the same pixels on
 // every machine. On a fixed step the run keeps its own clock, which moves with the frames
 // (Clock::current() while the application lives). A run can be recorded to a replay file, and
-// a replay played back in place of the window's input.
+// a replay played back in place of the window's input. A window on real time is held to the
+// display's refresh rate; headless and fixed-step runs go as fast as the machine allows.
 class Application {
  public:
   // With a replay, the run is the recorded one: its step, length, window size and clock start,
@@ -61,6 +65,8 @@ class Application {
   // 0, or 1 when the window could not be opened or the screenshot not written. Headless, where
   // nobody sees a frame, only the one the screenshot keeps is drawn: drawing in software costs
   // thousands of times what the rest of a frame does, and nothing in the game depends on it.
+  // With --stats, every frame is drawn (headless too), the first one presented is told on
+  // standard output as it happens, and the frame figures at the end.
   int Run();
   // Handles the pending window and input events (a replay's events of the frame instead), then
   // runs one engine frame of `deltaSeconds` (the fixed step when one is forced), which tells the
@@ -74,6 +80,12 @@ class Application {
   bool Record(const std::string& file);
   // Shows the frame just drawn.
   void Present();
+  // The frame figures, measured from the first call on (--stats or the first F3); null before.
+  const FrameStats* stats() const { return stats_.get(); }
+  // Starts measuring the frame figures, if not yet; F3 calls it too.
+  void StartStats();
+  // Shows or hides the live frame figures over the game, as F3 does.
+  void ToggleStatsOverlay();
   // Writes the frame just drawn (before it is presented) to a PNG file.
   bool SaveScreenshot(const std::string& file);
   // Frames are drawn while this is on (the default once open). A long headless run that only
@@ -95,7 +107,13 @@ class Application {
   void Fail(const std::string& line);
   // False, after its one line, when video started on a driver that shows nothing.
   bool HasDisplay();
-  bool drawsOnlyTheLastFrame() const { return options_.headless; }
+  // Headless, nobody sees a frame; --stats wants the cost of drawn frames, so it draws them all.
+  bool drawsOnlyTheLastFrame() const { return options_.headless && !options_.stats; }
+  // A window on the wall clock is paced; a run on game time is as fast as it can be.
+  bool paced() const { return !options_.headless && !clock_; }
+  double DisplayRefreshRate() const;
+  void PresentTimed();
+  void TellFirstFrame();
 
   AppOptions options_;
   std::optional<ReplayFile> replay_;
@@ -110,4 +128,8 @@ class Application {
   std::unique_ptr<SteppedClock> clock_;
   Clock* previousClock_ = nullptr;
   std::unique_ptr<Engine> engine_;
+  FrameLimiter limiter_;
+  std::unique_ptr<FrameStats> stats_;
+  std::unique_ptr<StatsOverlay> overlay_;
+  bool firstFrameTold_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/scene/engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -243,6 +244,7 @@ void Engine::Frame(float deltaSeconds) {
   Time::time += Time::deltaTime;
   ++Time::frameCount;
 
+  const double start = StageClock();
   RunStage(FrameStage::Input);
   RunStarts();
   RunStage(FrameStage::Physics);
@@ -250,9 +252,21 @@ void Engine::Frame(float deltaSeconds) {
   RunInvokes();
   RunStage(FrameStage::Tweens);
   RunStage(FrameStage::Animation);
+  const double layoutStart = StageClock();
   RunStage(FrameStage::Layout);
+  const double drawStart = StageClock();
   RunStage(FrameStage::Draw);
+  const double drawEnd = StageClock();
   FreeDestroyed();
+  if (!measureStageTimes_) return;
+  stageTimes_.update = (layoutStart - start) + (StageClock() - drawEnd);
+  stageTimes_.layout = drawStart - layoutStart;
+  stageTimes_.draw = drawEnd - drawStart;
+}
+
+double Engine::StageClock() const {
+  if (!measureStageTimes_) return 0;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void Engine::RunStage(FrameStage stage) {

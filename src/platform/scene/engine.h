@@ -46,6 +46,16 @@ class Engine {
   void ForceFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds; }
   float fixedDeltaTime() const { return fixedDeltaTime_; }
 
+  // Wall time of the last frame's parts, in seconds: everything up to the layout (input,
+  // starts, physics, updates, delayed calls, tweens, animations, the freeing at the end), the
+  // layout, and the drawing. Measured only while asked for (--stats), since reading the clock
+  // costs a fair share of a frame that draws nothing.
+  struct StageTimes {
+    double update = 0, layout = 0, draw = 0;
+  };
+  void MeasureStageTimes(bool on) { measureStageTimes_ = on; }
+  const StageTimes& lastStageTimes() const { return stageTimes_; }
+
   template <class S>
   S& service();
   template <class S>
@@ -83,6 +93,7 @@ class Engine {
   void RunInvokes();
   void RunStage(FrameStage stage);
   void FreeDestroyed();
+  double StageClock() const;
   void AddInvoke(Component& target, std::string_view operation, float delay);
   bool HasInvoke(const Component& target, std::string_view operation) const;
   void CancelInvoke(const Component& target, std::string_view operation);
@@ -107,6 +118,8 @@ class Engine {
   std::vector<std::unique_ptr<EngineService>> services_;
   std::vector<EngineService*> serviceOrder_;
   float fixedDeltaTime_ = 0;
+  bool measureStageTimes_ = false;
+  StageTimes stageTimes_;
   int awakeSuspended_ = 0;
   bool updatesDirty_ = false;
   Engine* previous_ = nullptr;
