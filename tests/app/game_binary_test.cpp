@@ -140,6 +140,61 @@ TEST(GameBinary, ABadStoredFileOrSettingIsOneLineAndTheGamePlaysOn) {
   }
 }
 
+// A new player's first start saves the record at once. A save that cannot be written is told on
+// standard error with its reason, and in errors.log when that can still be written, and the game
+// plays on. Being root here, the test cannot make a directory read-only with permissions: the
+// disks that refuse are made in a mount namespace of its own, where the system allows one.
+TEST(GameBinary, ASaveThatFailsIsToldWithItsReasonAndThePlayGoesOn) {
+  struct Case {
+    const char* what;
+    const char* prepare;  // shell commands run on DATA before the game starts
+    bool ownDisk;         // DATA is a small disk mounted for the case
+    const char* reason;
+    bool logged;  // errors.log holds the line too
+  };
+  const Case cases[] = {
+      {"a file stands where the data directory goes", "printf x > DATA", false,
+       "could not create DATA/prefs.json.tmp: Not a directory", false},
+      {"a read-only disk", "mount -o remount,ro DATA", true,
+       "could not create DATA/prefs.json.tmp: Read-only file system", false},
+      // errors.log is there already and its page has room: a full disk still takes the line.
+      {"a full disk",
+       "printf \"earlier\\n\" > DATA/errors.log && (dd if=/dev/zero of=DATA/fill bs=4k 2>/dev/null; true)", true,
+       "could not write DATA/prefs.json.tmp: No space left on device", true},
+  };
+  const bool mountsAllowed = std::system("unshare -rm true >/dev/null 2>&1") == 0;
+  int skipped = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.ownDisk && !mountsAllowed) {
+      ++skipped;
+      continue;
+    }
+    ScratchDirectory scratch;
+    const std::string data = scratch.path() + "/data";
+    auto withData = [&](std::string text) {
+      for (std::size_t at; (at = text.find("DATA")) != std::string::npos;) text.replace(at, 4, data);
+      return text;
+    };
+    const std::string script =
+        std::string(c.ownDisk ? "mkdir DATA && mount -t tmpfs -o size=16k tmpfs DATA && " : "") + c.prepare + " && " +
+        TILERISE_BINARY + " --headless --frames 5 --data-dir DATA >/dev/null 2>" + scratch.path() +
+        "/stderr.txt; code=$?; cp DATA/errors.log " + scratch.path() + "/errors-copy.log 2>/dev/null; exit $code";
+    const std::string command = (c.ownDisk ? "unshare -rm sh -c '" : "sh -c '") + withData(script) + "'";
+    const int status = std::system(command.c_str());
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string line = data + "/prefs.json: not saved: " + withData(c.reason);
+    EXPECT_NE(scratch.Read("stderr.txt").find(line), std::string::npos) << scratch.Read("stderr.txt");
+    if (c.logged) {
+      EXPECT_NE(scratch.Read("errors-copy.log").find("earlier\n" + line), std::string::npos)
+          << scratch.Read("errors-copy.log");
+    }
+  }
+  if (skipped > 0) GTEST_SKIP() << skipped << " disk cases need a mount namespace (unshare -rm), not allowed here";
+}
+
 TEST(GameBinary, WithNoDisplayAndNoHeadlessItSaysSoAndStops) {
   ScratchDirectory scratch;
   const std::string errorFile = scratch.path() + "/stderr.txt";
