@@ -127,6 +127,8 @@ TEST(GameBinary, ABadStoredFileOrSettingIsOneLineAndTheGamePlaysOn) {
        "data/prefs.json.bad-1"},
       {"data/prefs.json", nlohmann::json{{"USER_DATA", R"({"gold": 1e400})"}}.dump(),
        "prefs.json: USER_DATA: not valid JSON at line 1, column 10: number out of range", "USER_DATA_UNREADABLE"},
+      {"data/prefs.json", nlohmann::json{{"USER_DATA", deep}}.dump(), "prefs.json: USER_DATA: nesting deeper than 128",
+       "USER_DATA_UNREADABLE"},
       {"data/prefs.json", nlohmann::json{{"USER_DATA", "[1, 2]"}}.dump(),
        "prefs.json: USER_DATA: expected an object, got [1,2]", "USER_DATA_UNREADABLE"},
       {"data/prefs.json", nlohmann::json{{"USER_DATA", outOfRange}}.dump(),
