@@ -93,10 +93,10 @@ TEST(AssetCheck, EveryBrokenFileGetsItsOwnLine) {
        R"(: pixelsPerMeter: expected a number from 1 to 100000, got "lots")"},
       {"Settings/ads.json", "", "{\"key\": ", ": not valid JSON at line 1, column 9"},
       {"Anim/blast.json", "", "", ": not valid JSON at line ", 200},
-      {"_LangImages/German/title.png", "", "", ": cannot be decoded: Error reading the PNG file.", 4000},
+      {"_LangImages/German/title.png", "", "", ": cannot be decoded: cut short in its IDAT chunk", 4000},
       {"UI/coin.svg", "", "", ": cannot be decoded: cut short: no closing </svg>", 400},
       {"Anim/blast/star.svg", "", R"(<svg xmlns="http://www.w3.org/2000/svg"></svg>)",
-       ": cannot be decoded: Couldn't parse SVG image"},
+       ": cannot be decoded: its <svg> gives no width and height or viewBox"},
   };
   ScratchDirectory scratch;
   std::string root = CopyOfShippedAssets(scratch);
