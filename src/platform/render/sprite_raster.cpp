@@ -59,8 +59,8 @@ std::uint32_t Crc32(const unsigned char* data, std::size_t size) {
 }
 
 // What is wrong with the chunks of a PNG (each whole, with its checksum right, up to the end
-// chunk); empty when nothing is. The decoder is not given a file cut short or damaged: on those
-// it leaks what it was decoding into and says little more than "Error reading the PNG file".
+// chunk); empty when nothing is. Of a file cut short or damaged the decoder says no more than
+// "Error reading the PNG file": the chunks say where.
 std::string PngChunkProblem(const std::vector<unsigned char>& bytes) {
   for (std::size_t at = 8;;) {
     if (bytes.size() < at + 12) return "cut short before its end chunk";
