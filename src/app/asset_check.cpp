@@ -14,6 +14,7 @@
 #include "lang/lang.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/render/sprite.h"
+#include "platform/render/sprite_raster.h"
 #include "platform/resources/resources.h"
 #include "platform/sdk/ads/ad_settings.h"
 #include "platform/sdk/attribution/attribution_settings.h"
@@ -62,7 +63,7 @@ std::vector<std::string> AssetCheck::Run() {
   CheckSettings();
   CheckAnimations();
   CheckLanguage();
-  for (const char* folder : {"Tiles", "UI", "_LangImages"}) CheckPictures(folder);
+  CheckPictures();
   Log::SetSinks(std::move(previousSinks));
   Log::enabled = previousEnabled;
   Resources::instance().SetRoot(previousRoot);
@@ -155,15 +156,22 @@ void AssetCheck::CheckLanguage() {
   });
 }
 
-void AssetCheck::CheckPictures(const std::string& folder) {
-  std::vector<fs::path> files = FilesUnder(folder, ".svg");
-  std::vector<fs::path> png = FilesUnder(folder, ".png");
+void AssetCheck::CheckPictures() {
+  // Every folder: the animations' parts are pictures too.
+  std::vector<fs::path> files = FilesUnder("", ".svg");
+  std::vector<fs::path> png = FilesUnder("", ".png");
   files.insert(files.end(), png.begin(), png.end());
   for (const fs::path& file : files) {
     Probe(file.generic_string(), [&] {
-      if (Sprite::Load(root_ / file, ResourceName(file))) return true;
-      Log::Error(file.generic_string() + ": not a picture the sprite loader reads (an SVG with <svg> or a PNG)");
-      return false;
+      std::shared_ptr<Sprite> sprite = Sprite::Load(root_ / file, ResourceName(file));
+      if (!sprite) {
+        Log::Error(file.generic_string() + ": not a picture the sprite loader reads (an SVG with <svg> or a PNG)");
+        return false;
+      }
+      // Read as the renderer reads it, so that a picture that would draw as nothing is found here.
+      const std::string problem = SpriteRaster::Problem(*sprite);
+      if (!problem.empty()) Log::Error(file.generic_string() + ": cannot be decoded: " + problem);
+      return problem.empty();
     });
   }
 }

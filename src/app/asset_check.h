@@ -28,8 +28,9 @@ class AssetCheck {
   void CheckSettings();
   void CheckAnimations();
   void CheckLanguage();
-  void CheckPictures(const std::string& folder);
-  // The files under `folder` of the root ending in `extension`, sorted, relative to the root.
+  void CheckPictures();
+  // The files under `folder` of the root ("": all of it) ending in `extension`, sorted,
+  // relative to the root.
   std::vector<std::filesystem::path> FilesUnder(const std::string& folder, const std::string& extension) const;
 
   std::filesystem::path root_;

@@ -96,8 +96,21 @@ void Battle::levelEnd(bool isSucc) {
   starFlyController->ClearActiveStars();
   isPause = true;
   UserDataHelper::LevelEnd(isSucc, BattleData::cfgDiff);
+  OpenEndPanel(isSucc);
+}
+
+void Battle::OpenEndPanel(bool isSucc) {
   SceneObject* panel = GGUI::AddPanel(UIName::EndPanel);
-  if (LevelEndPanel* end = panel ? panel->GetComponent<LevelEndPanel>() : nullptr) end->SetSucess(isSucc);
+  if (LevelEndPanel* end = panel ? panel->GetComponent<LevelEndPanel>() : nullptr) {
+    end->SetSucess(isSucc);
+    return;
+  }
+  if (panel) panel->Destroy();
+  // Not at once: the level may have ended from inside the battle's own timer or board.
+  auto next = [] {
+    if (Instance) Instance->reStart();
+  };
+  if (Instance) GTimer::instance.addDelay(next, 0);
 }
 
 void Battle::reStart() {

@@ -49,6 +49,10 @@ class Battle {
   void pause(bool ispause) { isPause = ispause; }
   // Ends the level as won or lost; dropped while the battle is paused or already ended.
   void levelEnd(bool isSucc);
+  // Opens the end-of-level panel showing a win or a loss. When it cannot be opened (its template
+  // is missing or broken, which the loader has told), the running battle goes on to the next
+  // level on the next frame, as the panel's Next button would, rather than stay ended for good.
+  static void OpenEndPanel(bool isSucc);
   // Ends this battle and starts the next one at the player's current level and difficulty. The
   // end-of-level and pause panels call this.
   void reStart();

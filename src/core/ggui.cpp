@@ -10,7 +10,8 @@ SceneObject* GGUI::AddPanel(UIName name) {
   const std::string panelName(ToString(name));
   if (!FindCanvas()) return nullptr;
   GGLog::LogY("[--Add Panel--] " + panelName);
-  SceneObject* panel = ResourceManager::GetSceneObject("Prefabs/UI/" + panelName);
+  SceneObject* panel = ResourceManager::FindSceneObject("Prefabs/UI/" + panelName);
+  if (!panel) return nullptr;
   panel->name = panelName;
   panel->SetParent(canvas.get(), false);
   return panel;

@@ -25,7 +25,9 @@ class GGUI {
 
   // A new panel cloned from "Prefabs/UI/" + the member name, named after the member, as the
   // canvas's last child (drawn above everything opened before). Null, after an error line, when
-  // the scene has no canvas. Every call makes a new panel, whatever is open already.
+  // the scene has no canvas or the template is missing or broken (the loader's line, naming the
+  // file and what is wrong there, comes once per template): the caller then plays on without
+  // the panel. Every call makes a new panel, whatever is open already.
   static SceneObject* AddPanel(UIName name);
   // Binds `call` to the button's clicks, with the click line and the click sound before it;
   // `call` receives the button object's name as it reads at the click. Binding twice runs both.

@@ -5,9 +5,14 @@
 #include "platform/scene/engine.h"
 
 SceneObject* ResourceManager::GetSceneObject(const std::string& path) {
+  SceneObject* clone = FindSceneObject(path);
+  if (!clone) throw MissingTemplate(Resources::instance().lastError());
+  return clone;
+}
+
+SceneObject* ResourceManager::FindSceneObject(const std::string& path) {
   std::shared_ptr<const Template> found = Resources::instance().LoadTemplate(path);
-  if (!found) throw MissingTemplate("no template " + path);
-  return found->Instantiate(Engine::current());
+  return found ? found->Instantiate(Engine::current()) : nullptr;
 }
 
 std::optional<std::string> ResourceManager::GetTextAsset(const std::string& path) {

@@ -22,6 +22,9 @@ class ResourceManager {
   // A clone of the template at `path` at the scene's top level, with its stored placement.
   // Throws MissingTemplate when the path names no loadable template.
   static SceneObject* GetSceneObject(const std::string& path);
+  // The same, but null when the path names no loadable template: the loader has then told why
+  // in one line naming the file (once per template, however often it is asked for).
+  static SceneObject* FindSceneObject(const std::string& path);
 
   static std::optional<std::string> GetTextAsset(const std::string& path);
   static std::shared_ptr<Sprite> GetSprite(const std::string& path);

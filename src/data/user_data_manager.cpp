@@ -74,6 +74,12 @@ class Mending {
   std::vector<std::string> mended_;
 };
 
+// "prefs.json: " before a line about the record, when the store is a file.
+std::string Where(const PreferenceStore& store) {
+  const std::string location = store.location();
+  return location.empty() ? "" : location + ": ";
+}
+
 }  // namespace
 
 void UserDataManager::Get(const Callback<>& refreshCall) {
@@ -95,9 +101,8 @@ UserData UserDataManager::ReadStored(PreferenceStore& store, const std::string& 
     return Mended(store, jsonStr);
   } catch (const std::runtime_error& e) {
     const std::string kept = KeepAside(store, UNREADABLE_KEY, jsonStr);
-    const std::string where = store.location().empty() ? "" : store.location() + ": ";
-    GGLog::LogError(
-        fmt::format("{}{}: {}; kept under {}, starting from a new record", where, UserData::KEY, e.what(), kept));
+    GGLog::LogError(fmt::format("{}{}: {}; kept under {}, starting from a new record", Where(store), UserData::KEY,
+                                e.what(), kept));
     // The first run was earlier; its stamp stays if the store still has one.
     if (!store.HasKey(FIRST_LOGIN_TIME_KEY)) StampFirstLogin(store);
     return FirstRunRecord();  // a new record always counts a new day, whose save writes the kept text out
@@ -128,8 +133,8 @@ UserData UserDataManager::Mended(PreferenceStore& store, const std::string& json
   if (in.mended().empty()) return r;
 
   const std::string kept = KeepAside(store, MENDED_KEY, jsonStr);
-  GGLog::LogError(
-      fmt::format("{}: mended {}; the stored text kept under {}", UserData::KEY, fmt::join(in.mended(), ", "), kept));
+  GGLog::LogError(fmt::format("{}{}: mended {}; the stored text kept under {}", Where(store), UserData::KEY,
+                              fmt::join(in.mended(), ", "), kept));
   store.SetString(UserData::KEY, r.ToJson());
   store.Save();
   return r;

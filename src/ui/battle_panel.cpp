@@ -98,7 +98,8 @@ bool BattlePanel::OnBackKey() {
 
 void BattlePanel::OnBack(const std::string&) {
   Pause(true);
-  GGUI::AddPanel(UIName::StopPanel);
+  // Without its template there is no panel to resume from: the level plays on.
+  if (!GGUI::AddPanel(UIName::StopPanel)) Pause(false);
 }
 
 void BattlePanel::OnClear(const std::string&) {
@@ -122,7 +123,12 @@ void BattlePanel::NotEnoughGold(const std::string& adId, std::function<void()> s
   Pause(true);
   SceneObject* panel = GGUI::AddPanel(UIName::TipPanel);
   TipPanel* tip = panel ? panel->GetComponent<TipPanel>() : nullptr;
-  if (!tip) return;  // the error is logged; the player resumes from the pause panel
+  if (!tip) {
+    // No offer can be shown (the loader has told why): the level plays on without the item.
+    if (panel) panel->Destroy();
+    Pause(false);
+    return;
+  }
   auto onResult = [succToDo](const std::string& result) {
     if (result == "succ") {
       Pause(false);

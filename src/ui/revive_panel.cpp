@@ -4,7 +4,6 @@
 
 #include "ads/ad_manager.h"
 #include "battle/battle.h"
-#include "battle/level_end_panel.h"
 #include "battle/map_controller.h"
 #include "core/ggui.h"
 #include "platform/scene/component_fields.h"
@@ -45,8 +44,7 @@ void RevivePanel::TimeUp() {
 
 void RevivePanel::EndTimeToDo() {
   close();
-  SceneObject* panel = GGUI::AddPanel(UIName::EndPanel);
-  if (LevelEndPanel* end = panel ? panel->GetComponent<LevelEndPanel>() : nullptr) end->SetSucess(false);
+  Battle::OpenEndPanel(false);
 }
 
 void RevivePanel::OnRevive(const std::string&) {

@@ -79,7 +79,8 @@ TEST(AssetCheck, EveryBrokenFileGetsItsOwnLine) {
     const char* file;
     const char* from;  // empty: the whole file is replaced
     const char* to;
-    const char* line;  // what its fault line says after the file's name
+    const char* line;     // what its fault line says after the file's name
+    std::size_t cut = 0;  // not 0: the file is cut to this many bytes instead
   };
   const Break breaks[] = {
       {"Prefabs/Battle/BattleRoot.json", R"("type": "Image", "sprite": "UI/game_back")",
@@ -91,12 +92,18 @@ TEST(AssetCheck, EveryBrokenFileGetsItsOwnLine) {
       {"Settings/physics.json", R"("pixelsPerMeter": 100)", R"("pixelsPerMeter": "lots")",
        R"(: pixelsPerMeter: expected a number from 1 to 100000, got "lots")"},
       {"Settings/ads.json", "", "{\"key\": ", ": not valid JSON at line 1, column 9"},
+      {"Anim/blast.json", "", "", ": not valid JSON at line ", 200},
+      {"_LangImages/German/title.png", "", "", ": cannot be decoded: cut short in its IDAT chunk", 4000},
+      {"UI/coin.svg", "", "", ": cannot be decoded: cut short: no closing </svg>", 400},
+      {"Anim/blast/star.svg", "", R"(<svg xmlns="http://www.w3.org/2000/svg"></svg>)",
+       ": cannot be decoded: its <svg> gives no width and height or viewBox"},
   };
   ScratchDirectory scratch;
   std::string root = CopyOfShippedAssets(scratch);
   for (const Break& b : breaks) {
     fs::path file = fs::path(root) / b.file;
-    if (*b.from == 0) std::ofstream(file, std::ios::binary) << b.to;
+    if (b.cut > 0) fs::resize_file(file, b.cut);
+    else if (*b.from == 0) std::ofstream(file, std::ios::binary) << b.to;
     else Replace(file, b.from, b.to);
   }
 
@@ -112,8 +119,8 @@ TEST(AssetCheck, EveryBrokenFileGetsItsOwnLine) {
     EXPECT_NE(output.find("\n" + file + b.line), std::string::npos) << output;
   }
   ASSERT_FALSE(run.lines.empty());
-  EXPECT_NE(run.lines.back().find(", 5 faults"), std::string::npos) << output;
-  EXPECT_EQ(run.lines.size(), 6u) << output;
+  EXPECT_NE(run.lines.back().find(", 9 faults"), std::string::npos) << output;
+  EXPECT_EQ(run.lines.size(), 10u) << output;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 #include "support/scratch_directory.h"
@@ -102,42 +103,141 @@ TEST(GameBinary, ThePreferenceScreenDrawsHeadlessAndLeavesTheFileAsItWas) {
   EXPECT_EQ(scratch.Read("data/prefs.json"), stored);
 }
 
+// The player's files and the shipped settings, each broken in its own way: the game starts,
+// names the file in one line, keeps what it could not use where it can be rescued, plays, and
+// ends with a record it can read at the next start.
 TEST(GameBinary, ABadStoredFileOrSettingIsOneLineAndTheGamePlaysOn) {
   struct Case {
-    std::string file, text, line;
-    bool setAside = false;  // the whole preference file is kept aside
+    std::string file, text, line;  // line: empty when nothing is wrong enough to be told
+    // Where the bad text is kept: a file of the data directory ("data/prefs.json.bad-1"), a key
+    // of the preference file ("USER_DATA_MENDED"), or nowhere.
+    std::string keptIn;
+    bool link = false;  // `file` is a link to a file outside the data directory that holds `text`
   };
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string outOfRange =
+      R"({"gold": 100.5, "itemClear": "ten", "levelNow": -4, "levelDifficulty": 9999, "musicOn": 1})";
   const Case cases[] = {
       {"data/prefs.json", R"({"n": 1e400})", "prefs.json: not valid JSON at line 1, column 7: number out of range",
-       true},
-      {"data/prefs.json", deep, "prefs.json: nesting deeper than 128", true},
-      {"data/prefs.json", R"({"USER_DATA": "{\"gold\": 1e400}"})",
-       "prefs.json: USER_DATA: not valid JSON at line 1, column 10: number out of range"},
+       "data/prefs.json.bad-1"},
+      {"data/prefs.json", deep, "prefs.json: nesting deeper than 128", "data/prefs.json.bad-1"},
+      {"data/prefs.json", "not the game's", "prefs.json: not valid JSON at line 1, column 2", "data/prefs.json.bad-1"},
+      {"data/prefs.json", "", "prefs.json: not valid JSON at line 1, column 1", "data/prefs.json.bad-1"},
+      {"data/prefs.json", R"({"USER_DATA": 7})", "prefs.json: \"USER_DATA\": expected a text value, got 7",
+       "data/prefs.json.bad-1"},
+      {"data/prefs.json", nlohmann::json{{"USER_DATA", R"({"gold": 1e400})"}}.dump(),
+       "prefs.json: USER_DATA: not valid JSON at line 1, column 10: number out of range", "USER_DATA_UNREADABLE"},
+      {"data/prefs.json", nlohmann::json{{"USER_DATA", deep}}.dump(), "prefs.json: USER_DATA: nesting deeper than 128",
+       "USER_DATA_UNREADABLE"},
+      {"data/prefs.json", nlohmann::json{{"USER_DATA", "[1, 2]"}}.dump(),
+       "prefs.json: USER_DATA: expected an object, got [1,2]", "USER_DATA_UNREADABLE"},
+      {"data/prefs.json", nlohmann::json{{"USER_DATA", outOfRange}}.dump(),
+       "prefs.json: USER_DATA: mended gold 100.5 to 101, itemClear \"ten\" to 1, musicOn 1 to true, daysSign missing "
+       "to 1, levelNow -4 to 1, levelDifficulty 9999 (no such level) to ",
+       "USER_DATA_MENDED"},
+      {"data/prefs.json.tmp", "not the game's", "", "", true},
       {"assets/Settings/ads.json", R"({"fillRate": 1e400})",
-       "Settings/ads.json: not valid JSON at line 1, column 14: number out of range"},
+       "Settings/ads.json: not valid JSON at line 1, column 14: number out of range", ""},
       {"assets/Settings/attribution.json", R"({"developerKey": "k", "n": 1e400})",
-       "Settings/attribution.json: not valid JSON at line 1, column 28: number out of range"},
-      {"assets/Settings/physics.json", "{\"gravity\": " + deep + "}", "Settings/physics.json: nesting deeper than 128"},
+       "Settings/attribution.json: not valid JSON at line 1, column 28: number out of range", ""},
+      {"assets/Settings/physics.json", "{\"gravity\": " + deep + "}", "Settings/physics.json: nesting deeper than 128",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + " " + c.line);
     ScratchDirectory scratch;
-    std::filesystem::copy(TILERISE_SOURCE_ASSETS, scratch.path() + "/assets", std::filesystem::copy_options::recursive);
+    std::string assets = TILERISE_SOURCE_ASSETS;
+    if (c.file.starts_with("assets/")) {
+      assets = scratch.path() + "/assets";
+      std::filesystem::copy(TILERISE_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+    }
     std::filesystem::create_directories(scratch.path() + "/data");
-    scratch.Write(c.file, c.text);
+    if (c.link) {
+      std::filesystem::create_symlink(scratch.Write("outside.txt", c.text), scratch.path() + "/" + c.file);
+    } else {
+      scratch.Write(c.file, c.text);
+    }
     std::string shot = scratch.path() + "/shot.png";
 
-    RunResult run = RunGame(
-        "--frames 60 --fixed-dt 0.0166 --seed 1 --assets " + scratch.path() + "/assets --screenshot " + shot, scratch);
+    RunResult run =
+        RunGame("--frames 60 --fixed-dt 0.0166 --seed 1 --assets " + assets + " --screenshot " + shot, scratch);
 
     EXPECT_EQ(run.exitCode, 0) << run.errors.substr(0, 2000);
     EXPECT_TRUE(IsPng(shot));
-    EXPECT_NE(run.errors.find(c.line), std::string::npos) << run.errors.substr(0, 2000);
-    if (c.setAside) {
-      EXPECT_EQ(scratch.Read("data/prefs.json.bad-1"), c.text);
+    if (c.line.empty()) {
+      EXPECT_EQ(run.errors, "");
+    } else {
+      EXPECT_NE(run.errors.find(scratch.path() + "/" + c.file + ": "), std::string::npos) << run.errors.substr(0, 2000);
+      EXPECT_NE(run.errors.find(c.line), std::string::npos) << run.errors.substr(0, 2000);
+    }
+    // The new or mended record was saved, and the next start reads it without a word.
+    const nlohmann::json stored = nlohmann::json::parse(scratch.Read("data/prefs.json"), nullptr, false);
+    ASSERT_TRUE(stored.is_object()) << scratch.Read("data/prefs.json");
+    EXPECT_TRUE(nlohmann::json::parse(stored.value("USER_DATA", ""), nullptr, false).is_object());
+    if (c.keptIn.starts_with("data/")) {
+      EXPECT_EQ(scratch.Read(c.keptIn), c.text);
+    } else if (!c.keptIn.empty()) {
+      EXPECT_EQ(stored.value(c.keptIn, ""), nlohmann::json::parse(c.text)["USER_DATA"]);
+    }
+    if (c.link) {
+      EXPECT_EQ(scratch.Read("outside.txt"), c.text);
     }
   }
+}
+
+// A new player's first start saves the record at once. A save that cannot be written is told on
+// standard error with its reason, and in errors.log when that can still be written, and the game
+// plays on. Being root here, the test cannot make a directory read-only with permissions: the
+// disks that refuse are made in a mount namespace of its own, where the system allows one.
+TEST(GameBinary, ASaveThatFailsIsToldWithItsReasonAndThePlayGoesOn) {
+  struct Case {
+    const char* what;
+    const char* prepare;  // shell commands run on DATA before the game starts
+    bool ownDisk;         // DATA is a small disk mounted for the case
+    const char* reason;
+    bool logged;  // errors.log holds the line too
+  };
+  const Case cases[] = {
+      {"a file stands where the data directory goes", "printf x > DATA", false,
+       "could not create DATA/prefs.json.tmp: Not a directory", false},
+      {"a read-only disk", "mount -o remount,ro DATA", true,
+       "could not create DATA/prefs.json.tmp: Read-only file system", false},
+      // errors.log is there already and its page has room: a full disk still takes the line.
+      {"a full disk",
+       "printf \"earlier\\n\" > DATA/errors.log && (dd if=/dev/zero of=DATA/fill bs=4k 2>/dev/null; true)", true,
+       "could not write DATA/prefs.json.tmp: No space left on device", true},
+  };
+  const bool mountsAllowed = std::system("unshare -rm true >/dev/null 2>&1") == 0;
+  int skipped = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.ownDisk && !mountsAllowed) {
+      ++skipped;
+      continue;
+    }
+    ScratchDirectory scratch;
+    const std::string data = scratch.path() + "/data";
+    auto withData = [&](std::string text) {
+      for (std::size_t at; (at = text.find("DATA")) != std::string::npos;) text.replace(at, 4, data);
+      return text;
+    };
+    const std::string script =
+        std::string(c.ownDisk ? "mkdir DATA && mount -t tmpfs -o size=16k tmpfs DATA && " : "") + c.prepare + " && " +
+        TILERISE_BINARY + " --headless --frames 5 --data-dir DATA >/dev/null 2>" + scratch.path() +
+        "/stderr.txt; code=$?; cp DATA/errors.log " + scratch.path() + "/errors-copy.log 2>/dev/null; exit $code";
+    const std::string command = (c.ownDisk ? "unshare -rm sh -c '" : "sh -c '") + withData(script) + "'";
+    const int status = std::system(command.c_str());
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string line = data + "/prefs.json: not saved: " + withData(c.reason);
+    EXPECT_NE(scratch.Read("stderr.txt").find(line), std::string::npos) << scratch.Read("stderr.txt");
+    if (c.logged) {
+      EXPECT_NE(scratch.Read("errors-copy.log").find("earlier\n" + line), std::string::npos)
+          << scratch.Read("errors-copy.log");
+    }
+  }
+  if (skipped > 0) GTEST_SKIP() << skipped << " disk cases need a mount namespace (unshare -rm), not allowed here";
 }
 
 TEST(GameBinary, WithNoDisplayAndNoHeadlessItSaysSoAndStops) {

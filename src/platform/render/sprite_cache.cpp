@@ -4,13 +4,12 @@
 #include <cmath>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include "platform/render/sprite.h"
+#include "platform/render/sprite_raster.h"
 #include "platform/system/log.h"
 
 namespace {
-constexpr int kMaxRaster = 4096;
 // Frames a new size must hold before it gets a raster of its own.
 constexpr int kSettleFrames = 3;
 }  // namespace
@@ -26,18 +25,7 @@ void SpriteCache::Clear() {
 }
 
 SDL_Texture* SpriteCache::Make(const Sprite& sprite, int size) {
-  const auto& bytes = sprite.bytes();
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  SDL_Surface* surface = nullptr;
-  if (sprite.format() == Sprite::Format::Png) {
-    surface = IMG_LoadPNG_RW(rw);
-  } else {
-    Vec2 natural = sprite.naturalSize();
-    float k = static_cast<float>(size) / std::max(natural.x, natural.y);
-    surface = IMG_LoadSizedSVG_RW(rw, std::max(1, int(std::lround(natural.x * k))),
-                                  std::max(1, int(std::lround(natural.y * k))));
-  }
-  SDL_RWclose(rw);
+  SDL_Surface* surface = SpriteRaster::Make(sprite, size);
   if (!surface) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
@@ -66,7 +54,7 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
   if (sprite.format() == Sprite::Format::Svg) {
     Vec2 natural = sprite.naturalSize();
     float scale = std::max(pixels.x / natural.x, pixels.y / natural.y);
-    size = std::clamp(int(std::ceil(std::max(natural.x, natural.y) * scale - 0.01f)), 1, kMaxRaster);
+    size = std::clamp(int(std::ceil(std::max(natural.x, natural.y) * scale - 0.01f)), 1, SpriteRaster::kMaxSize);
   }
   Raster* nearest = nullptr;
   float nearestDistance = 1;  // |log2 ratio|: at most a factor of two

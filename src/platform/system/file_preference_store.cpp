@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/system/data_directory.h"
@@ -168,7 +169,11 @@ bool FilePreferenceStore::WriteReplacing(const std::string& text) {
 
   // A file left there by a crashed save, or anything put there on purpose (a link to a file
   // elsewhere), is removed rather than written through; O_EXCL then makes a fresh file or fails.
-  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return fail("could not remove the stale");
+  // Only what is there is removed: on a read-only disk unlinking nothing fails too, and the
+  // line would then blame a stale file that never was.
+  struct stat there {};
+  if (::lstat(temporary.c_str(), &there) == 0 && ::unlink(temporary.c_str()) != 0 && errno != ENOENT)
+    return fail("could not remove the stale");
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return fail("could not create");
   if (!WriteAll(fd, text)) {

@@ -1,0 +1,139 @@
+#include "platform/render/sprite_raster.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/render/sprite.h"
+
+namespace {
+
+// The PNG library writes its own line to standard error ("libpng error: IDAT: CRC error") before
+// the decoder hands its reason back, and gives no way to stop it through the image library: the
+// game's line, which names the file and carries that reason, is the one that is kept.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && nowhere >= 0) ::dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) ::close(nowhere);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+std::uint32_t Crc32(const unsigned char* data, std::size_t size) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  std::uint32_t c = 0xffffffffu;
+  for (std::size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xff] ^ (c >> 8);
+  return c ^ 0xffffffffu;
+}
+
+// What is wrong with the chunks of a PNG (each whole, with its checksum right, up to the end
+// chunk); empty when nothing is. Of a file cut short or damaged the decoder says no more than
+// "Error reading the PNG file": the chunks say where.
+std::string PngChunkProblem(const std::vector<unsigned char>& bytes) {
+  for (std::size_t at = 8;;) {
+    if (bytes.size() < at + 12) return "cut short before its end chunk";
+    const std::uint32_t length = BigEndian32(&bytes[at]);
+    const std::string type(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
+    if (length > bytes.size() - at - 12) return "cut short in its " + type + " chunk";
+    if (Crc32(&bytes[at + 4], length + 4) != BigEndian32(&bytes[at + 8 + length]))
+      return "its " + type + " chunk at byte " + std::to_string(at) + " fails its checksum";
+    if (type == "IEND") return {};
+    at += 12 + length;
+  }
+}
+
+// What keeps an SVG from being drawn that the reader would not say, or would say only after
+// leaking what it read: a file cut short before its closing tag, or an <svg> element that gives
+// no size (no width and height, no viewBox). Empty when neither.
+std::string SvgProblem(const std::vector<unsigned char>& bytes) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const std::size_t end = text.find_last_not_of(" \t\r\n");
+  if (end == std::string_view::npos || !text.substr(0, end + 1).ends_with("</svg>"))
+    return "cut short: no closing </svg>";
+  const std::size_t open = text.find("<svg");
+  const std::string_view tag = text.substr(open, text.find('>', open) - open);
+  auto has = [tag](std::string_view attribute) {
+    for (std::size_t at = tag.find(attribute); at != std::string_view::npos; at = tag.find(attribute, at + 1)) {
+      const char before = tag[at - 1];
+      std::size_t after = at + attribute.size();
+      while (after < tag.size() && tag[after] == ' ') ++after;
+      if ((before == ' ' || before == '\t' || before == '\n' || before == '\r') && after < tag.size() &&
+          tag[after] == '=')
+        return true;
+    }
+    return false;
+  };
+  if (!has("viewBox") && !(has("width") && has("height"))) return "its <svg> gives no width and height or viewBox";
+  return {};
+}
+
+}  // namespace
+
+SDL_Surface* SpriteRaster::Make(const Sprite& sprite, int size) {
+  const auto& bytes = sprite.bytes();
+  const std::string problem = sprite.format() == Sprite::Format::Png ? PngChunkProblem(bytes) : SvgProblem(bytes);
+  if (!problem.empty()) {
+    SDL_SetError("%s", problem.c_str());
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  if (!rw) return nullptr;
+  SDL_Surface* surface = nullptr;
+  if (sprite.format() == Sprite::Format::Png) {
+    QuietStandardError quiet;
+    surface = IMG_LoadPNG_RW(rw);
+  } else {
+    Vec2 natural = sprite.naturalSize();
+    float k = static_cast<float>(size) / std::max(natural.x, natural.y);
+    surface = IMG_LoadSizedSVG_RW(rw, std::max(1, int(std::lround(natural.x * k))),
+                                  std::max(1, int(std::lround(natural.y * k))));
+  }
+  SDL_RWclose(rw);
+  return surface;
+}
+
+std::string SpriteRaster::Problem(const Sprite& sprite) {
+  const Vec2 natural = sprite.naturalSize();
+  const int size = std::clamp(int(std::ceil(std::max(natural.x, natural.y))), 1, kMaxSize);
+  SDL_ClearError();
+  SDL_Surface* surface = Make(sprite, size);
+  std::string reason = surface ? "" : SDL_GetError();
+  if (!surface && reason.empty()) reason = "the decoder gave no picture";
+  SDL_FreeSurface(surface);
+  // With no part of SDL started (the asset check), nothing else holds SDL's per-thread error
+  // text, which would otherwise stay allocated to the end of the program.
+  if (SDL_WasInit(0) == 0) SDL_TLSCleanup();
+  return reason;
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+struct SDL_Surface;
+class Sprite;
+
+// A sprite's picture made into pixels: a PNG decoded at its own size, an SVG rasterised with its
+// longer side `size` pixels. The sprite cache draws from these; the asset check asks each
+// shipped picture whether it can be made at all, without a window.
+class SpriteRaster {
+ public:
+  // The longest side a raster is made with: what one texture can be.
+  static constexpr int kMaxSize = 4096;
+
+  // The pixels, owned by the caller (SDL_FreeSurface); null, with the decoder's reason in
+  // SDL_GetError(), when the picture cannot be made.
+  static SDL_Surface* Make(const Sprite& sprite, int size);
+  // Empty when the picture can be made at its authored size; else the decoder's reason.
+  static std::string Problem(const Sprite& sprite);
+};
