@@ -10,34 +10,10 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/render/sprite.h"
 
 namespace {
-
-// The PNG library writes its own line to standard error ("libpng error: IDAT: CRC error") before
-// the decoder hands its reason back, and gives no way to stop it through the image library: the
-// game's line, which names the file and carries that reason, is the one that is kept.
-class QuietStandardError {
- public:
-  QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
-    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && nowhere >= 0) ::dup2(nowhere, STDERR_FILENO);
-    if (nowhere >= 0) ::close(nowhere);
-  }
-  ~QuietStandardError() {
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  int saved_;
-};
 
 std::uint32_t BigEndian32(const unsigned char* p) {
   return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
@@ -112,7 +88,6 @@ SDL_Surface* SpriteRaster::Make(const Sprite& sprite, int size) {
   if (!rw) return nullptr;
   SDL_Surface* surface = nullptr;
   if (sprite.format() == Sprite::Format::Png) {
-    QuietStandardError quiet;
     surface = IMG_LoadPNG_RW(rw);
   } else {
     Vec2 natural = sprite.naturalSize();
