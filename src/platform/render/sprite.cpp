@@ -5,6 +5,8 @@
 #include <iterator>
 #include <regex>
 
+#include "platform/base/content_hash.h"
+
 namespace {
 bool StartsWith(const std::vector<unsigned char>& b, std::string_view prefix) {
   // Compared as bytes: the PNG signature's 0x89 is negative as a char.
@@ -52,6 +54,7 @@ std::shared_ptr<Sprite> Sprite::FromBytes(std::vector<unsigned char> bytes, Form
     if (head.find("<svg") == std::string::npos) return nullptr;
     sprite->size_ = SvgSize(bytes);
   }
+  sprite->contentHash_ = ContentHash(bytes.data(), bytes.size());
   sprite->bytes_ = std::move(bytes);
   sprite->format_ = format;
   sprite->name_ = std::move(name);

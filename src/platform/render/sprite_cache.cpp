@@ -13,9 +13,28 @@ namespace {
 constexpr int kMaxRaster = 4096;
 // Frames a new size must hold before it gets a raster of its own.
 constexpr int kSettleFrames = 3;
+// Frames after which a raster of a sprite that is still drawn, but at other sizes now, is
+// freed: the size a scale tween left behind.
+constexpr int kRetireFrames = 30;
+
+// A bitmap brought down to the size it is drawn at, so that its texture holds no pixels the
+// screen cannot show.
+SDL_Surface* Shrunk(SDL_Surface* decoded, int width, int height) {
+  if (decoded->w == width && decoded->h == height) return decoded;
+  SDL_Surface* source = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(decoded);
+  if (!source) return nullptr;
+  SDL_Surface* shrunk = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (shrunk && SDL_SoftStretchLinear(source, nullptr, shrunk, nullptr) != 0) {
+    SDL_FreeSurface(shrunk);
+    shrunk = nullptr;
+  }
+  SDL_FreeSurface(source);
+  return shrunk;
+}
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer), store_(RasterStore::directory()) {}
 
 SpriteCache::~SpriteCache() { Clear(); }
 
@@ -25,26 +44,46 @@ void SpriteCache::Clear() {
   entries_.clear();
 }
 
-SDL_Texture* SpriteCache::Make(const Sprite& sprite, int size) {
+int SpriteCache::RasterSize(const Sprite& sprite, Vec2 pixels) {
+  Vec2 natural = sprite.naturalSize();
+  float scale = std::max(pixels.x / natural.x, pixels.y / natural.y);
+  int size = std::clamp(int(std::ceil(std::max(natural.x, natural.y) * scale - 0.01f)), 1, kMaxRaster);
+  // A bitmap has no more detail than its own pixels: drawn larger, it is scaled up when drawn.
+  if (sprite.format() == Sprite::Format::Png) size = std::min(size, int(std::max(natural.x, natural.y)));
+  return size;
+}
+
+SDL_Surface* SpriteCache::Rasterise(const Sprite& sprite, int width, int height) {
   const auto& bytes = sprite.bytes();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   SDL_Surface* surface = nullptr;
   if (sprite.format() == Sprite::Format::Png) {
     surface = IMG_LoadPNG_RW(rw);
+    if (surface) surface = Shrunk(surface, width, height);
   } else {
-    Vec2 natural = sprite.naturalSize();
-    float k = static_cast<float>(size) / std::max(natural.x, natural.y);
-    surface = IMG_LoadSizedSVG_RW(rw, std::max(1, int(std::lround(natural.x * k))),
-                                  std::max(1, int(std::lround(natural.y * k))));
+    surface = IMG_LoadSizedSVG_RW(rw, width, height);
   }
   SDL_RWclose(rw);
-  if (!surface) return nullptr;
+  return surface;
+}
+
+SDL_Texture* SpriteCache::Make(const Sprite& sprite, int size) {
+  Vec2 natural = sprite.naturalSize();
+  float k = static_cast<float>(size) / std::max(natural.x, natural.y);
+  int width = std::max(1, int(std::lround(natural.x * k)));
+  int height = std::max(1, int(std::lround(natural.y * k)));
+  SDL_Surface* surface = store_.Load(sprite, width, height);
+  if (!surface) {
+    surface = Rasterise(sprite, width, height);
+    if (!surface) return nullptr;
+    ++rasterCount_;
+    store_.Save(sprite, surface);
+  }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  ++rasterCount_;
   return texture;
 }
 
@@ -59,15 +98,19 @@ bool SpriteCache::Settled(Entry& e, int size, int frame) {
   return false;
 }
 
+void SpriteCache::Retire(Entry& e, int frame) {
+  std::erase_if(e.rasters, [frame](const Raster& r) {
+    bool retired = frame - r.lastUsed > kRetireFrames;
+    if (retired) SDL_DestroyTexture(r.texture);
+    return retired;
+  });
+}
+
 SDL_Texture* SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
   Entry& e = entries_[sprite.textureId()];
   if (e.failed) return nullptr;
-  int size = 0;
-  if (sprite.format() == Sprite::Format::Svg) {
-    Vec2 natural = sprite.naturalSize();
-    float scale = std::max(pixels.x / natural.x, pixels.y / natural.y);
-    size = std::clamp(int(std::ceil(std::max(natural.x, natural.y) * scale - 0.01f)), 1, kMaxRaster);
-  }
+  if (e.rasters.size() > 1) Retire(e, frame);
+  int size = RasterSize(sprite, pixels);
   Raster* nearest = nullptr;
   float nearestDistance = 1;  // |log2 ratio|: at most a factor of two
   for (Raster& r : e.rasters) {
@@ -83,6 +126,8 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
       nearestDistance = distance;
     }
   }
+  // The settling is for sizes passing through, as in a scale tween; a sprite with no raster
+  // near its size is rasterised at once, so that its first frame already shows it.
   if (nearest && !Settled(e, size, frame)) {
     nearest->lastUsed = frame;
     return nearest->texture;
