@@ -1,33 +1,15 @@
 #include "platform/audio/audio_clip.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <string_view>
+#include <optional>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/sound_file_header.h"
 #include "platform/system/log.h"
-
-namespace {
-bool StartsWith(const std::vector<unsigned char>& b, std::size_t at, std::string_view text) {
-  return b.size() >= at + text.size() && std::equal(text.begin(), text.end(), b.begin() + at);
-}
-
-bool LooksLikeSound(const std::vector<unsigned char>& b) {
-  return (StartsWith(b, 0, "RIFF") && StartsWith(b, 8, "WAVE")) || StartsWith(b, 0, "OggS");
-}
-
-float ChunkSeconds(const Mix_Chunk& chunk) {
-  int frequency = 0, channels = 0;
-  Uint16 format = 0;
-  if (!Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0 || channels <= 0) return 0;
-  double bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
-  return float(chunk.alen / bytesPerSecond);
-}
-}  // namespace
 
 AudioClip::~AudioClip() {
   if (chunk_) Mix_FreeChunk(chunk_);
@@ -37,31 +19,49 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, st
   std::ifstream in(file, std::ios::binary);
   if (!in) return nullptr;
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return FromBytes(bytes, std::move(name), file.string());
+  return FromBytes(std::move(bytes), std::move(name), file.string());
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromBytes(const std::vector<unsigned char>& bytes, std::string name,
-                                                const std::string& origin) {
-  if (bytes.empty()) {
-    Log::Error(Log::Format("{0}: the sound file is empty", origin));
+std::shared_ptr<AudioClip> AudioClip::FromBytes(std::vector<unsigned char> bytes, std::string name,
+                                                std::string origin) {
+  std::string why;
+  std::optional<SoundFileHeader> header = SoundFileHeader::Read(bytes, why);
+  if (!header) {
+    Log::Error(Log::Format("{0}: {1}", origin, why));
     return nullptr;
   }
+  // Opened now, so that a missing sound card is told at start-up rather than at the first tap.
+  AudioDevice::instance().Open();
   auto clip = std::make_shared<AudioClip>();
+  clip->bytes_ = std::move(bytes);
   clip->name_ = std::move(name);
-  if (!AudioDevice::instance().Open()) {
-    // Nothing can decode without an output format; take the file on trust and stay silent.
-    if (LooksLikeSound(bytes)) return clip;
-    Log::Error(Log::Format("{0}: not a WAV or OGG sound", origin));
-    return nullptr;
-  }
-  // The stream is closed here rather than by the mixer: some of its failure paths leave it open.
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  clip->chunk_ = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  if (!clip->chunk_) {
-    Log::Error(Log::Format("{0}: cannot decode the sound: {1}", origin, Mix_GetError()));
-    return nullptr;
-  }
-  clip->length_ = ChunkSeconds(*clip->chunk_);
+  clip->origin_ = std::move(origin);
+  clip->length_ = header->seconds;
   return clip;
+}
+
+Mix_Chunk* AudioClip::chunk() {
+  if (chunk_ || undecodable_ || !AudioDevice::instance().isOpen()) return chunk_;
+  // The stream is closed here rather than by the mixer: some of its failure paths leave it open.
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), int(bytes_.size()));
+  chunk_ = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!chunk_) {
+    undecodable_ = true;
+    Log::Error(Log::Format("{0}: cannot decode the sound: {1}", origin_, Mix_GetError()));
+    return nullptr;
+  }
+  // Decoded, a short clip needs its file no more; a long one may still be streamed.
+  if (!streamable()) std::vector<unsigned char>().swap(bytes_);
+  return chunk_;
+}
+
+Mix_Music* AudioClip::OpenStream() {
+  if (!AudioDevice::instance().isOpen()) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), int(bytes_.size()));
+  // The mixer closes the stream with the music; the bytes stay with the clip, which the device
+  // holds while the music plays.
+  Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+  if (!music) Log::Error(Log::Format("{0}: cannot stream the sound: {1}", origin_, Mix_GetError()));
+  return music;
 }
