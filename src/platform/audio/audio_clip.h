@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/sound_file_header.h"
+
 struct Mix_Chunk;
 struct _Mix_Music;
 
@@ -57,4 +59,5 @@ class AudioClip {
   std::string name_;
   std::string origin_;
   float length_ = 0;
+  SoundFileHeader::Format format_ = SoundFileHeader::Format::Wav;
 };
