@@ -52,6 +52,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options, 
   app.add_option("--screenshot", options.screenshotFile, "Write the last frame to this PNG file");
   app.add_option("--data-dir", options.dataDirectory, "The player's data directory");
   app.add_option("--assets", options.assetsDirectory, "The resource root")->check(CLI::ExistingDirectory);
+  app.add_option("--cache-dir", options.cacheDirectory,
+                 "Where rasterised pictures are kept between runs (default $XDG_CACHE_HOME/tilerise)");
+  app.add_flag("--no-cache", options.noCache, "Keep no rasterised pictures between runs");
   app.add_option("--lang", options.language, "Play in this language (an English name, e.g. French)");
   app.add_flag("--prefs-screen", options.prefsScreen,
                "Show the sample preference screen over the player's preference file instead of the game");

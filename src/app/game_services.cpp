@@ -10,6 +10,7 @@
 #include "platform/base/random.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/raster_store.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/engine.h"
 #include "platform/sdk/ads/ad_sdk_service.h"
@@ -33,6 +34,9 @@ bool GameServices::ApplyOptions(const AppOptions& options) {
     return false;
   }
   if (!options.dataDirectory.empty()) DataDirectory::SetOverride(options.dataDirectory);
+  RasterStore::SetDirectory(options.noCache                  ? std::string()
+                            : options.cacheDirectory.empty() ? DataDirectory::CacheDefault()
+                                                             : options.cacheDirectory);
   if (!options.language.empty() && !SystemInfo::SetLanguageOverride(options.language)) {
     std::fprintf(stderr, "tilerise: --lang %s: not a language the game knows\n", options.language.c_str());
     return false;

@@ -17,6 +17,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_journal.h"
 #include "platform/audio/audio_source.h"
+#include "platform/resources/resources.h"
 #include "platform/scene/engine.h"
 #include "platform/testing/capture_log_sink.h"
 #include "support/engine_globals_guard.h"
@@ -51,6 +52,35 @@ std::vector<unsigned char> SineWav(int sampleRate, int samples) {
   PutLE(w, samples * 2, 4);
   for (int i = 0; i < samples; ++i)
     PutLE(w, static_cast<std::uint16_t>(std::lround(8000 * std::sin(2 * M_PI * 440 * i / sampleRate))), 2);
+  return w;
+}
+
+// An Ogg stream as far as a header reader looks: a first page holding the Vorbis identification
+// packet, and a last page whose granule position says how many samples there are.
+std::vector<unsigned char> OggVorbisHeaders(int sampleRate, std::uint64_t samples) {
+  auto page = [](std::vector<unsigned char>& w, std::uint64_t granule, const std::vector<unsigned char>& packet) {
+    PutText(w, "OggS");
+    w.push_back(0);  // version
+    w.push_back(0);  // flags
+    PutLE(w, std::uint32_t(granule), 4);
+    PutLE(w, std::uint32_t(granule >> 32), 4);
+    PutLE(w, 1, 4);  // serial
+    PutLE(w, 0, 4);  // sequence
+    PutLE(w, 0, 4);  // checksum
+    w.push_back(1);  // one segment
+    w.push_back(static_cast<unsigned char>(packet.size()));
+    w.insert(w.end(), packet.begin(), packet.end());
+  };
+  std::vector<unsigned char> id = {1};
+  PutText(id, "vorbis");
+  PutLE(id, 0, 4);  // version
+  id.push_back(2);  // channels
+  PutLE(id, std::uint32_t(sampleRate), 4);
+  PutLE(id, 0, 4), PutLE(id, 128000, 4), PutLE(id, 0, 4);
+  id.push_back(0xb8), id.push_back(1);
+  std::vector<unsigned char> w;
+  page(w, 0, id);
+  page(w, samples, {0, 0, 0});
   return w;
 }
 
@@ -145,6 +175,71 @@ TEST_F(AudioClipTest, MissingOrUndecodableFileGivesNull) {
     EXPECT_TRUE(log_->Contains(c.file));
   }
   EXPECT_FALSE(AudioClip::Load(dir_ / "missing.wav", "missing"));
+}
+
+TEST_F(AudioClipTest, LengthComesFromTheFileHeader) {
+  struct Case {
+    const char* file;
+    std::vector<unsigned char> bytes;
+    float seconds;
+  };
+  const std::vector<Case> cases = {
+      {"half.wav", SineWav(8000, 4000), 0.5f},
+      {"three.ogg", OggVorbisHeaders(44100, 3 * 44100), 3.f},
+      {"unknown.ogg", OggVorbisHeaders(48000, ~std::uint64_t(0)), 0.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto clip = AudioClip::Load(Write(c.file, c.bytes), c.file);
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->length(), c.seconds, 0.001f);
+  }
+}
+
+TEST_F(AudioClipTest, AClipNameFindsItsOggBeforeItsWav) {
+  fs::create_directories(dir_ / "Audio");
+  Write("Audio/bg.wav", SineWav(8000, 4000));
+  Resources resources(dir_);
+  auto wav = resources.LoadAudioClip("Audio/bg");
+  ASSERT_TRUE(wav);
+  EXPECT_NEAR(wav->length(), 0.5f, 0.001f);
+  Write("Audio/bg.ogg", OggVorbisHeaders(22050, 3 * 22050));
+  auto ogg = resources.LoadAudioClip("Audio/bg");
+  ASSERT_TRUE(ogg);
+  EXPECT_NEAR(ogg->length(), 3.f, 0.001f);
+  EXPECT_EQ(ogg->name(), "Audio/bg");
+}
+
+TEST_F(AudioClipTest, ASoundIsDecodedWhenFirstPlayedAndALongLoopNever) {
+  auto tick = Clip("Tick", 0.2f);
+  auto theme = Clip("Theme", AudioClip::kStreamedSeconds + 1);
+  auto other = Clip("Other", AudioClip::kStreamedSeconds + 1);
+  EXPECT_FALSE(tick->decoded());
+  AudioDevice::PlayOneShot(tick, {}, 1);
+  EXPECT_TRUE(tick->decoded());
+
+  Engine engine;
+  auto* music = engine.CreateObject("Music")->AddComponent<AudioSource>();
+  auto* second = engine.CreateObject("Second")->AddComponent<AudioSource>();
+  for (auto [source, clip] : {std::pair{music, theme}, {second, other}}) {
+    source->clip = clip;
+    source->loop = true;
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+  }
+  // The first long loop streams; the stream is taken, so the second is decoded onto a channel.
+  EXPECT_FALSE(theme->decoded());
+  EXPECT_TRUE(other->decoded());
+  music->volume = 0.25f;
+  engine.Frame(1 / 60.f);
+  EXPECT_NEAR(AudioDevice::instance().volume(music->voice()), 0.25f, 0.01f);
+  music->Stop();
+  EXPECT_FALSE(music->isPlaying());
+  EXPECT_TRUE(second->isPlaying());
+  ExpectJournal({{Event::Started, Kind::OneShot, "Tick", 1, 0},
+                 {Event::Started, Kind::Loop, "Theme", 1, 0},
+                 {Event::Started, Kind::Loop, "Other", 1, 0},
+                 {Event::Stopped, Kind::Loop, "Theme", 0.25f, 1}});
 }
 
 TEST_F(AudioSourceTest, LoopingSourceIsJournalledWhenStartedAndWhenStoppedAnyWay) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/render/raster_store.h"
 #include "platform/resources/resources.h"
 #include "platform/system/clock.h"
 #include "platform/system/log.h"
@@ -18,7 +19,8 @@ EngineGlobalsGuard::EngineGlobalsGuard()
       sinks_(Log::currentSinks()),
       logEnabled_(Log::enabled),
       random_(Random::state()),
-      language_(SystemInfo::languageOverride()) {}
+      language_(SystemInfo::languageOverride()),
+      rasterDirectory_(RasterStore::directory()) {}
 
 EngineGlobalsGuard::~EngineGlobalsGuard() {
   Log::SetSinks(sinks_);
@@ -29,6 +31,7 @@ EngineGlobalsGuard::~EngineGlobalsGuard() {
   Clock::SetCurrent(&clock_);
   Random::Restore(random_);
   SystemInfo::SetLanguageOverride(language_ ? LanguageName(*language_) : "");
+  RasterStore::SetDirectory(rasterDirectory_);
 }
 
 void EngineGlobalsGuard::SetClock(Clock& clock) { Clock::SetCurrent(&clock); }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/base/random.h"
@@ -13,7 +14,8 @@ class LogSink;
 class PreferenceStore;
 
 // Sets the engine layer's globals for one test and puts them back when it goes: the current clock
-// and preference store, the asset root, the log's sinks and its switch, and the random seed.
+// and preference store, the asset root, the log's sinks and its switch, the random seed and the
+// raster store's folder.
 // Whatever it was given must outlive it, so declare it after the clock, store and sinks it uses.
 // What a test changes through it is undone even when an assertion ends the test early.
 class EngineGlobalsGuard {
@@ -44,4 +46,5 @@ class EngineGlobalsGuard {
   bool logEnabled_;
   Random::State random_;
   std::optional<SystemLanguage> language_;
+  std::string rasterDirectory_;
 };

@@ -12,6 +12,8 @@ struct AppOptions {
   std::string screenshotFile;   // PNG of the last frame drawn
   std::string dataDirectory;    // the player's data; empty: the platform default
   std::string assetsDirectory;  // the resource root; empty: beside the binary or the source tree
+  std::string cacheDirectory;   // rasterised pictures kept between runs; empty: the platform default
+  bool noCache = false;         // keep no rasters between runs
   std::string language;         // overrides the system language when set
   bool prefsScreen = false;     // the sample preference screen instead of the game
   bool stats = false;           // print the frame figures at exit (frame_stats.h)

@@ -98,6 +98,7 @@ bool AudioDevice::OpenMixer() {
 
 void AudioDevice::Close() {
   if (state_ == State::Open) {
+    StopStream(false);
     Mix_HaltChannel(-1);
     channels_.clear();
     Mix_CloseAudio();
@@ -111,8 +112,8 @@ void AudioDevice::Close() {
 
 int AudioDevice::playingCount() const {
   if (!isOpen()) return 0;
-  if (!followsFrameTime_) return Mix_Playing(-1);
-  int count = 0;
+  if (!followsFrameTime_) return Mix_Playing(-1) + StreamSounding();
+  int count = StreamSounding();
   for (int channel = 0; channel < channelCount(); ++channel) count += Sounding(channel);
   return count;
 }
@@ -126,8 +127,11 @@ bool AudioDevice::Sounding(int channel) const {
 AudioDevice::Voice AudioDevice::Play(const std::shared_ptr<AudioClip>& clip, AudioJournal::Kind kind, float volume) {
   if (!clip) return {};
   volume = std::clamp(volume, 0.f, 1.f);
+  if (kind == AudioJournal::Kind::Loop && clip->streamable() && !stream_.clip && Open()) {
+    if (Voice voice = PlayStream(clip, volume); voice.id) return voice;
+  }
   // Choosing the channel may cut an older sound: its stop goes in the journal first.
-  int channel = Open() && clip->chunk_ ? FreeChannel(kind) : -1;
+  int channel = Open() && clip->chunk() ? FreeChannel(kind) : -1;
   journal_.Record(AudioJournal::Event::Started, kind, clip->name(), volume);
   if (channel < 0) return {};
   Mix_Volume(channel, MixVolume(volume));
@@ -139,6 +143,32 @@ AudioDevice::Voice AudioDevice::Play(const std::shared_ptr<AudioClip>& clip, Aud
   c.volume = volume;
   c.endsAt = kind == AudioJournal::Kind::Loop ? std::numeric_limits<double>::infinity() : Time::time + clip->length();
   return {c.id, channel};
+}
+
+AudioDevice::Voice AudioDevice::PlayStream(const std::shared_ptr<AudioClip>& clip, float volume) {
+  Mix_Music* music = clip->OpenStream();
+  if (!music) return {};
+  Mix_VolumeMusic(MixVolume(volume));
+  if (Mix_PlayMusic(music, -1) != 0) {
+    Mix_FreeMusic(music);
+    return {};
+  }
+  journal_.Record(AudioJournal::Event::Started, AudioJournal::Kind::Loop, clip->name(), volume);
+  music_ = music;
+  stream_ = {++lastId_, clip, AudioJournal::Kind::Loop, volume, std::numeric_limits<double>::infinity()};
+  return {stream_.id, kStreamChannel};
+}
+
+bool AudioDevice::StreamSounding() const { return isOpen() && music_ && (followsFrameTime_ || Mix_PlayingMusic()); }
+
+void AudioDevice::StopStream(bool told) {
+  if (!music_) return;
+  if (told && StreamSounding())
+    journal_.Record(AudioJournal::Event::Stopped, stream_.kind, stream_.clip->name(), stream_.volume);
+  Mix_HaltMusic();
+  Mix_FreeMusic(music_);
+  music_ = nullptr;
+  stream_ = Channel{};
 }
 
 int AudioDevice::FreeChannel(AudioJournal::Kind kind) {
@@ -176,25 +206,37 @@ void AudioDevice::Halt(int channel) {
 }
 
 bool AudioDevice::IsPlaying(Voice voice) const {
+  if (voice.channel == kStreamChannel) return voice.id == stream_.id && StreamSounding();
   return isOpen() && voice.channel >= 0 && voice.channel < channelCount() && channels_[voice.channel].id == voice.id &&
          Sounding(voice.channel);
 }
 
 void AudioDevice::SetVolume(Voice voice, float volume) {
   if (!IsPlaying(voice)) return;
-  channels_[voice.channel].volume = std::clamp(volume, 0.f, 1.f);
+  volume = std::clamp(volume, 0.f, 1.f);
+  if (voice.channel == kStreamChannel) {
+    stream_.volume = volume;
+    Mix_VolumeMusic(MixVolume(volume));
+    return;
+  }
+  channels_[voice.channel].volume = volume;
   Mix_Volume(voice.channel, MixVolume(volume));
 }
 
 float AudioDevice::volume(Voice voice) const {
-  return IsPlaying(voice) ? float(Mix_Volume(voice.channel, -1)) / MIX_MAX_VOLUME : 0.f;
+  if (!IsPlaying(voice)) return 0.f;
+  int mixVolume = voice.channel == kStreamChannel ? Mix_VolumeMusic(-1) : Mix_Volume(voice.channel, -1);
+  return float(mixVolume) / MIX_MAX_VOLUME;
 }
 
 void AudioDevice::Stop(Voice voice) {
-  if (IsPlaying(voice)) Halt(voice.channel);
+  if (!IsPlaying(voice)) return;
+  if (voice.channel == kStreamChannel) StopStream(true);
+  else Halt(voice.channel);
 }
 
 void AudioDevice::StopAll() {
+  StopStream(true);
   for (int channel = 0; channel < channelCount(); ++channel)
     if (Sounding(channel)) Halt(channel);
 }

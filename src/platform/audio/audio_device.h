@@ -8,6 +8,7 @@
 #include "platform/base/vec.h"
 
 class AudioClip;
+struct _Mix_Music;
 
 // The one sound output of the process, shared by every engine (the mixer underneath is global,
 // and clips are decoded into its format before any engine needs to exist). It opens on first
@@ -15,7 +16,9 @@ class AudioClip;
 // on silently, and should even that fail, every call still works and plays nothing.
 // Mixing channels start at `initialChannels` and double up to `maximumChannels`; past that a
 // new one-shot takes the channel of the oldest one-shot, and a source the oldest sound of all,
-// so a tile pop never cuts the music.
+// so a tile pop never cuts the music. A long looping clip (AudioClip::kStreamedSeconds) plays
+// on the mixer's one music stream, decoded as it plays, while that stream is free; a second one
+// meanwhile takes a channel like any other loop.
 class AudioDevice {
  public:
   // A sound started on a channel, as an audio source keeps it.
@@ -42,7 +45,7 @@ class AudioDevice {
   // The SDL audio driver in use ("dummy" when silent), empty before opening.
   const std::string& driverName() const { return driver_; }
   int channelCount() const { return static_cast<int>(channels_.size()); }
-  // Channels sounding now, counted from the mixer.
+  // Sounds playing now: the channels, counted from the mixer, and the music stream.
   int playingCount() const;
 
   // For audio sources: starts a sound, and follows, adjusts or stops it later. A voice that has
@@ -74,6 +77,9 @@ class AudioDevice {
     double endsAt = 0;  // in game time; a loop never ends
   };
 
+  // The voice of the music stream: not a channel of the mixer's.
+  static constexpr int kStreamChannel = -2;
+
   AudioDevice() = default;
   ~AudioDevice();
   bool OpenMixer();
@@ -81,8 +87,14 @@ class AudioDevice {
   int FreeChannel(AudioJournal::Kind kind);
   void Halt(int channel);
   bool Sounding(int channel) const;
+  Voice PlayStream(const std::shared_ptr<AudioClip>& clip, float volume);
+  bool StreamSounding() const;
+  // Stops the music stream, in the journal too when `told`.
+  void StopStream(bool told);
 
   std::vector<Channel> channels_;
+  Channel stream_;  // the music stream's clip, as a channel would hold it
+  _Mix_Music* music_ = nullptr;
   AudioJournal journal_;
   std::string driver_;
   std::uint64_t lastId_ = 0;

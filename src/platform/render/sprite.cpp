@@ -1,9 +1,11 @@
 #include "platform/render/sprite.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <regex>
+
+#include "platform/base/content_hash.h"
 
 namespace {
 bool StartsWith(const std::vector<unsigned char>& b, std::string_view prefix) {
@@ -35,9 +37,12 @@ Vec2 SvgSize(const std::vector<unsigned char>& bytes) {
 }  // namespace
 
 std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::string name) {
-  std::ifstream in(file, std::ios::binary);
+  // Read in one go at the file's size: a character iterator takes a millisecond a megabyte.
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return nullptr;
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return nullptr;
   bool png = StartsWith(bytes, "\x89PNG\r\n\x1a\n");
   return FromBytes(std::move(bytes), png ? Format::Png : Format::Svg, std::move(name));
 }
@@ -52,6 +57,7 @@ std::shared_ptr<Sprite> Sprite::FromBytes(std::vector<unsigned char> bytes, Form
     if (head.find("<svg") == std::string::npos) return nullptr;
     sprite->size_ = SvgSize(bytes);
   }
+  sprite->contentHash_ = ContentHash(bytes.data(), bytes.size());
   sprite->bytes_ = std::move(bytes);
   sprite->format_ = format;
   sprite->name_ = std::move(name);

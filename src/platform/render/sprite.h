@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,10 +22,13 @@ class Sprite : public TextureSource {
   const std::vector<unsigned char>& bytes() const { return bytes_; }
   // The resource name it was loaded under ("Tiles/0"), for lookups by file name.
   const std::string& name() const { return name_; }
+  // A hash of the file's bytes: a kept raster made from other bytes is stale.
+  std::uint64_t contentHash() const { return contentHash_; }
 
  private:
   std::vector<unsigned char> bytes_;
   Format format_ = Format::Png;
   Vec2 size_;
   std::string name_;
+  std::uint64_t contentHash_ = 0;
 };

@@ -12,9 +12,12 @@
 namespace {
 // Frames a new size must hold before it gets a raster of its own.
 constexpr int kSettleFrames = 3;
+// Frames after which a raster of a sprite that is still drawn, but at other sizes now, is
+// freed: the size a scale tween left behind.
+constexpr int kRetireFrames = 30;
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer), store_(RasterStore::directory()) {}
 
 SpriteCache::~SpriteCache() { Clear(); }
 
@@ -24,15 +27,29 @@ void SpriteCache::Clear() {
   entries_.clear();
 }
 
+int SpriteCache::RasterSize(const Sprite& sprite, Vec2 pixels) {
+  Vec2 natural = sprite.naturalSize();
+  float scale = std::max(pixels.x / natural.x, pixels.y / natural.y);
+  int size = std::clamp(int(std::ceil(std::max(natural.x, natural.y) * scale - 0.01f)), 1, SpriteRaster::kMaxSize);
+  // A bitmap has no more detail than its own pixels: drawn larger, it is scaled up when drawn.
+  if (sprite.format() == Sprite::Format::Png) size = std::min(size, int(std::max(natural.x, natural.y)));
+  return size;
+}
+
 SDL_Texture* SpriteCache::Make(const Sprite& sprite, int size) {
-  SDL_Surface* surface = SpriteRaster::Make(sprite, size);
-  if (!surface) return nullptr;
+  const SpriteRaster::Size pixels = SpriteRaster::PixelSize(sprite, size);
+  SDL_Surface* surface = store_.Load(sprite, pixels.width, pixels.height);
+  if (!surface) {
+    surface = SpriteRaster::Make(sprite, size);
+    if (!surface) return nullptr;
+    ++rasterCount_;
+    store_.Save(sprite, surface);
+  }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  ++rasterCount_;
   return texture;
 }
 
@@ -47,15 +64,19 @@ bool SpriteCache::Settled(Entry& e, int size, int frame) {
   return false;
 }
 
+void SpriteCache::Retire(Entry& e, int frame) {
+  std::erase_if(e.rasters, [frame](const Raster& r) {
+    bool retired = frame - r.lastUsed > kRetireFrames;
+    if (retired) SDL_DestroyTexture(r.texture);
+    return retired;
+  });
+}
+
 SDL_Texture* SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
   Entry& e = entries_[sprite.textureId()];
   if (e.failed) return nullptr;
-  int size = 0;
-  if (sprite.format() == Sprite::Format::Svg) {
-    Vec2 natural = sprite.naturalSize();
-    float scale = std::max(pixels.x / natural.x, pixels.y / natural.y);
-    size = std::clamp(int(std::ceil(std::max(natural.x, natural.y) * scale - 0.01f)), 1, SpriteRaster::kMaxSize);
-  }
+  if (e.rasters.size() > 1) Retire(e, frame);
+  int size = RasterSize(sprite, pixels);
   Raster* nearest = nullptr;
   float nearestDistance = 1;  // |log2 ratio|: at most a factor of two
   for (Raster& r : e.rasters) {
@@ -71,6 +92,8 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
       nearestDistance = distance;
     }
   }
+  // The settling is for sizes passing through, as in a scale tween; a sprite with no raster
+  // near its size is rasterised at once, so that its first frame already shows it.
   if (nearest && !Settled(e, size, frame)) {
     nearest->lastUsed = frame;
     return nearest->texture;

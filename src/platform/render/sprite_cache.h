@@ -4,15 +4,21 @@
 #include <vector>
 
 #include "platform/base/vec.h"
+#include "platform/render/raster_store.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 class Sprite;
 
-// Textures made from sprites: an SVG is rasterised at the size it is drawn at (its longer side
-// in whole pixels), a PNG is decoded once. A size that is only passing through, as in a scale
-// tween, borrows the nearest raster of that sprite within a factor of two; a size that holds for
-// a few frames, or has no raster near it, gets its own. Textures unused for a while are freed.
+// Textures made from sprites at the size they are drawn at (the longer side in whole pixels): an
+// SVG is rasterised at that size, a PNG is decoded and brought down to it when drawn smaller,
+// so no texture holds more pixels than the screen shows. A size that is only passing through,
+// as in a scale tween, borrows the nearest raster of that sprite within a factor of two; a size
+// that holds for a few frames, or has no raster near it, gets its own at once. Rasters are read
+// from and kept in the raster store (RasterStore::directory()) when there is one. A size no
+// longer drawn is freed within half a second while its sprite is drawn at another, and a sprite
+// not drawn at all is freed by Evict.
 class SpriteCache {
  public:
   explicit SpriteCache(SDL_Renderer* renderer);
@@ -27,11 +33,13 @@ class SpriteCache {
   void Evict(int frame, int keepFrames);
   void Clear();
 
+  // Pictures decoded from their files; rasters read back from the store do not count.
   int rasterCount() const { return rasterCount_; }
+  const RasterStore& store() const { return store_; }
 
  private:
   struct Raster {
-    int size;  // the longer side in pixels; 0 for a bitmap at its own size
+    int size;  // the longer side in pixels
     SDL_Texture* texture;
     int lastUsed;
   };
@@ -43,10 +51,13 @@ class SpriteCache {
     std::vector<Pending> pending;
     bool failed = false;
   };
+  static int RasterSize(const Sprite& sprite, Vec2 pixels);
   SDL_Texture* Make(const Sprite& sprite, int size);
   bool Settled(Entry& entry, int size, int frame);
+  void Retire(Entry& entry, int frame);
 
   SDL_Renderer* renderer_;
+  RasterStore store_;
   std::unordered_map<std::uint64_t, Entry> entries_;
   int rasterCount_ = 0;
 };

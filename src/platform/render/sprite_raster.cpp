@@ -75,7 +75,29 @@ std::string SvgProblem(const std::vector<unsigned char>& bytes) {
   return {};
 }
 
+// A bitmap brought down to the size it is drawn at, so that its texture holds no pixels the
+// screen cannot show.
+SDL_Surface* Shrunk(SDL_Surface* decoded, int width, int height) {
+  if (decoded->w <= width && decoded->h <= height) return decoded;
+  SDL_Surface* source = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(decoded);
+  if (!source) return nullptr;
+  SDL_Surface* shrunk = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (shrunk && SDL_SoftStretchLinear(source, nullptr, shrunk, nullptr) != 0) {
+    SDL_FreeSurface(shrunk);
+    shrunk = nullptr;
+  }
+  SDL_FreeSurface(source);
+  return shrunk;
+}
+
 }  // namespace
+
+SpriteRaster::Size SpriteRaster::PixelSize(const Sprite& sprite, int size) {
+  const Vec2 natural = sprite.naturalSize();
+  const float k = static_cast<float>(size) / std::max(natural.x, natural.y);
+  return {std::max(1, int(std::lround(natural.x * k))), std::max(1, int(std::lround(natural.y * k)))};
+}
 
 SDL_Surface* SpriteRaster::Make(const Sprite& sprite, int size) {
   const auto& bytes = sprite.bytes();
@@ -87,13 +109,12 @@ SDL_Surface* SpriteRaster::Make(const Sprite& sprite, int size) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!rw) return nullptr;
   SDL_Surface* surface = nullptr;
+  const Size pixels = PixelSize(sprite, size);
   if (sprite.format() == Sprite::Format::Png) {
     surface = IMG_LoadPNG_RW(rw);
+    if (surface) surface = Shrunk(surface, pixels.width, pixels.height);
   } else {
-    Vec2 natural = sprite.naturalSize();
-    float k = static_cast<float>(size) / std::max(natural.x, natural.y);
-    surface = IMG_LoadSizedSVG_RW(rw, std::max(1, int(std::lround(natural.x * k))),
-                                  std::max(1, int(std::lround(natural.y * k))));
+    surface = IMG_LoadSizedSVG_RW(rw, pixels.width, pixels.height);
   }
   SDL_RWclose(rw);
   return surface;

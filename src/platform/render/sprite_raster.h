@@ -4,14 +4,19 @@
 struct SDL_Surface;
 class Sprite;
 
-// A sprite's picture made into pixels: a PNG decoded at its own size, an SVG rasterised with its
-// longer side `size` pixels. The sprite cache draws from these; the asset check asks each
-// shipped picture whether it can be made at all, without a window.
+// A sprite's picture made into pixels with its longer side `size` pixels: an SVG rasterised at
+// that size, a PNG decoded and brought down to it (never up: a bitmap has no more detail). The sprite cache draws from
+// these; the asset check asks each shipped picture whether it can be made at all, without a window.
 class SpriteRaster {
  public:
   // The longest side a raster is made with: what one texture can be.
   static constexpr int kMaxSize = 4096;
 
+  struct Size {
+    int width, height;
+  };
+  // The width and height of the raster `Make` gives for `size`.
+  static Size PixelSize(const Sprite& sprite, int size);
   // The pixels, owned by the caller (SDL_FreeSurface); null, with the decoder's reason in
   // SDL_GetError(), when the picture cannot be made.
   static SDL_Surface* Make(const Sprite& sprite, int size);

@@ -42,6 +42,19 @@ std::string DataDirectory::Default() {
   return fromAccount.empty() ? std::filesystem::absolute("tilerise-data").string() : fromAccount;
 }
 
+std::string DataDirectory::CacheDefaultFor(const char* xdgCacheHome, const char* home) {
+  if (xdgCacheHome && xdgCacheHome[0] == '/') return (std::filesystem::path(xdgCacheHome) / "tilerise").string();
+  if (home && home[0]) return (std::filesystem::path(home) / ".cache/tilerise").string();
+  return {};
+}
+
+std::string DataDirectory::CacheDefault() {
+  std::string fromEnvironment = CacheDefaultFor(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+  if (!fromEnvironment.empty()) return fromEnvironment;
+  const std::string account = AccountHome();
+  return CacheDefaultFor(nullptr, account.c_str());
+}
+
 void DataDirectory::SetOverride(const std::string& directory) {
   if (directory.empty()) {
     overrideDirectory.clear();

@@ -17,6 +17,12 @@ class DataDirectory {
   static std::string DefaultFor(const char* xdgDataHome, const char* home);
   // The default for this process: its environment, then the account's home directory.
   static std::string Default();
+  // The folder for files the game can always make again (rasterised pictures):
+  // $XDG_CACHE_HOME/tilerise, else ~/.cache/tilerise; empty with neither value, as above.
+  static std::string CacheDefaultFor(const char* xdgCacheHome, const char* home);
+  // The cache default for this process, from its environment, then the account's home; empty
+  // when there is no home at all, and the game then keeps no cache.
+  static std::string CacheDefault();
   // A new empty folder of its own in the system's temporary directory, for a run that must leave
   // the player's files alone (a replay); empty, after a logged line, when none can be made.
   static std::string MakeScratch();

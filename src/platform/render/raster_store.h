@@ -1,0 +1,49 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct SDL_Surface;
+class Sprite;
+
+// Rasters of pictures kept between runs in a folder of the player's cache, so that every start
+// after the first reads its pictures instead of rasterising them again. One file per picture
+// and pixel size, named after the picture's resource name; inside it, the picture's content
+// hash, the size, a format version and a hash of the pixels, so that a raster of a picture
+// that has changed since (stale), or a damaged or cut-short file, is never used: the picture is
+// rasterised afresh and the file replaced. Files are replaced atomically (written aside, then
+// renamed over), so a run that dies mid-write leaves the old file or none. A folder that cannot
+// be written is told in one line, and the run goes on keeping nothing.
+class RasterStore {
+ public:
+  // The folder the running game keeps rasters in, read by every sprite cache made after the
+  // call; empty (the default, and what tests leave) keeps none.
+  static void SetDirectory(std::string directory);
+  static const std::string& directory() { return current(); }
+
+  explicit RasterStore(std::string directory);
+
+  bool enabled() const { return !directory_.empty(); }
+  // The kept raster of `sprite` at width x height, as RGBA pixels the caller frees; null when
+  // none is kept or the kept one is stale or damaged.
+  SDL_Surface* Load(const Sprite& sprite, int width, int height);
+  // Keeps `surface` as the raster of `sprite` at the surface's size.
+  void Save(const Sprite& sprite, SDL_Surface* surface);
+
+  // Rasters read back whole, and files passed over as stale or damaged, since this store was made.
+  int hits() const { return hits_; }
+  int rejected() const { return rejected_; }
+
+ private:
+  static std::string& current();
+  std::string FileFor(const Sprite& sprite, int width, int height) const;
+  void Write(const std::string& file, const void* header, std::size_t headerSize, const void* pixels,
+             std::size_t pixelSize);
+  void Unwritable(const std::string& why);
+
+  std::string directory_;
+  bool writable_ = true;
+  bool madeDirectory_ = false;
+  int hits_ = 0;
+  int rejected_ = 0;
+};
