@@ -200,6 +200,13 @@ bool IsQuarterTurn(const Affine& m) {
   return std::abs(m.a) <= kFlat * std::abs(m.b) && std::abs(m.d) <= kFlat * std::abs(m.c);
 }
 
+// A graphic drawn in a colour with no alpha only takes taps: there is nothing to draw.
+bool IsClear(const Mesh& mesh) {
+  for (const UIVertex& v : mesh.vertices)
+    if (v.color.a > 0) return false;
+  return true;
+}
+
 // SDL's software renderer copies a textured quad that stands upright on the screen as a plain
 // rectangle, which loses a picture's quarter turn. A shift of one corner by a hundredth of a
 // pixel, which no one can see, makes it draw the two triangles as they are.
@@ -215,7 +222,7 @@ void Renderer::DrawMeshes(const Affine& world, float alpha) {
   for (std::size_t i = 0; i < s.meshes.size(); ++i) {
     const MeshBuilder::Entry& entry = s.meshes[i];
     const Mesh& mesh = entry.mesh;
-    if (mesh.indices.empty()) continue;
+    if (mesh.indices.empty() || IsClear(mesh)) continue;
     Affine m = world * entry.local;
     SDL_Texture* texture = nullptr;
     if (mesh.texture) {
