@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 
@@ -213,6 +214,46 @@ bool IsClear(const Mesh& mesh) {
 void BreakUprightQuad(std::vector<SDL_Vertex>& vertices) {
   if (vertices.size() == 4) vertices[0].position.x += 0.01f;
 }
+
+// SDL's software renderer reads outside a texture when a quad of it shows only part of it, is
+// stretched out of its proportions or reaches past the window's edge (a backdrop covering a
+// window of another shape). An upright quad of one colour is then drawn as a copy of a part
+// of the texture, which clips as it should.
+bool DrawAsCopy(SDL_Renderer* target, SDL_Texture* texture, const std::vector<SDL_Vertex>& v) {
+  if (v.size() != 4) return false;
+  // Corners 0 and 2 are opposite, as AddQuad makes them; the sides must be upright.
+  const bool upright = v[0].position.x == v[1].position.x && v[1].position.y == v[2].position.y &&
+                       v[2].position.x == v[3].position.x && v[3].position.y == v[0].position.y;
+  if (!upright) return false;
+  for (const SDL_Vertex& c : v)
+    if (std::memcmp(&c.color, &v[0].color, sizeof c.color) != 0) return false;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(target, &ow, &oh);
+  const float x0 = std::min(v[0].position.x, v[2].position.x), x1 = std::max(v[0].position.x, v[2].position.x);
+  const float y0 = std::min(v[0].position.y, v[2].position.y), y1 = std::max(v[0].position.y, v[2].position.y);
+  const float u0 = std::min(v[0].tex_coord.x, v[2].tex_coord.x), u1 = std::max(v[0].tex_coord.x, v[2].tex_coord.x);
+  const float t0 = std::min(v[0].tex_coord.y, v[2].tex_coord.y), t1 = std::max(v[0].tex_coord.y, v[2].tex_coord.y);
+  const bool whole = u0 == 0 && u1 == 1 && t0 == 0 && t1 == 1;
+  const bool inside = x0 >= 0 && y0 >= 0 && x1 <= float(ow) && y1 <= float(oh);
+  const float sx = (x1 - x0) / (float(tw) * (u1 - u0)), sy = (y1 - y0) / (float(th) * (t1 - t0));
+  const bool proportional = std::abs(sx - sy) <= 0.01f * std::max(sx, sy);
+  if (whole && inside && proportional) return false;
+  // Only unflipped quads: the corner at the top left shows the texture's top left.
+  const SDL_Vertex& topLeft =
+      v[0].position.x == x0 ? (v[0].position.y == y0 ? v[0] : v[1]) : (v[3].position.y == y0 ? v[3] : v[2]);
+  if (topLeft.tex_coord.x != u0 || topLeft.tex_coord.y != t0) return false;
+  const SDL_Rect source{int(std::lround(u0 * float(tw))), int(std::lround(t0 * float(th))),
+                        int(std::lround((u1 - u0) * float(tw))), int(std::lround((t1 - t0) * float(th)))};
+  const SDL_FRect destination{x0, y0, x1 - x0, y1 - y0};
+  SDL_SetTextureColorMod(texture, v[0].color.r, v[0].color.g, v[0].color.b);
+  SDL_SetTextureAlphaMod(texture, v[0].color.a);
+  SDL_RenderCopyF(target, texture, &source, &destination);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
+}
 }  // namespace
 
 void Renderer::DrawMeshes(const Affine& world, float alpha) {
@@ -236,6 +277,10 @@ void Renderer::DrawMeshes(const Affine& world, float alpha) {
       s.vertices[k] = {{p.x, height - p.y},
                        {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a * alpha)},
                        {v.uv.x, 1 - v.uv.y}};
+    }
+    if (texture && DrawAsCopy(s.target, texture, s.vertices)) {
+      ++s.stats.meshesDrawn;
+      continue;
     }
     if (texture && IsQuarterTurn(m)) BreakUprightQuad(s.vertices);
     SDL_RenderGeometry(s.target, texture, s.vertices.data(), int(s.vertices.size()), mesh.indices.data(),
