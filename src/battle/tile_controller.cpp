@@ -15,6 +15,7 @@
 #include "battle/tile_container.h"
 #include "battle/tile_physics_controller.h"
 #include "core/ggui.h"
+#include "core/resource_manager.h"
 #include "data/data_cfg.h"
 #include "platform/animation/tween.h"
 #include "platform/physics/physics_world.h"
@@ -27,6 +28,8 @@ namespace {
 const char* const kTemplate = "Prefabs/Battle/Tile";
 const char* const kAttachTemplate = "Prefabs/Battle/TileAttach";
 const char* const kPopTemplate = "Prefabs/Battle/TilePop";
+// The bomb and the bolt stand on a tile of their own, so that they stand out in every set.
+const char* const kSpecialCell = "UI/tile_special";
 // A star is a little larger than the tile it comes from.
 constexpr float kStarOverTile = 1.3f;
 // Contacts slower than this do not bounce, so a tile settling on the one below stays put.
@@ -63,6 +66,11 @@ TileController::TileController(const std::string& number, TileContainer* pa)
   SceneObject& img = BattleUtils::RequireChild(*tile, "img", kTemplate);
   imgTrans = &img;
   BattleUtils::SetTileSprite(BattleUtils::RequireComponent<Image>(img, kTemplate), number);
+  if (BattleData::IsSpecial(tileNumber)) {
+    Image& cellLook =
+        BattleUtils::RequireComponent<Image>(BattleUtils::RequireChild(*tile, "bg", kTemplate), kTemplate);
+    cellLook.sprite = ResourceManager::GetSprite(kSpecialCell);
+  }
   GGUI::AddClickEvent(BattleUtils::RequireComponent<Button>(img, kTemplate),
                       Callback<const std::string&>::Bind(this, &TileController::click));
   // The picture is drawn by its look, which answers taps by moving; the picture's own rectangle

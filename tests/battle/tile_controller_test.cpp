@@ -41,6 +41,23 @@ TEST_F(TileControllerTest, PicturesComeFromTheBattlesSetExceptTheSharedOnes) {
   }
 }
 
+// The specials stand on a tile of their own; every other tile on the common one.
+TEST_F(TileControllerTest, SpecialsStandOnATileOfTheirOwn) {
+  StartBattle(2, 5, [](cfbt_levelDifficulty& cfg) { cfg.startRate = cfg.addRate = 0.5f; });
+  int specials = 0, pictures = 0;
+  for (const auto& cell : Battle::mapController->tileContainers) {
+    const TileController* tile = cell->tile;
+    if (!tile || !tile->trans) continue;
+    const Image* look = tile->trans->Find("bg")->GetComponent<Image>();
+    ASSERT_NE(look->sprite, nullptr);
+    const bool special = BattleData::IsSpecial(tile->tileNumber);
+    EXPECT_EQ(look->sprite->name(), special ? "UI/tile_special" : "UI/tile_cell") << tile->tileNumber;
+    ++(special ? specials : pictures);
+  }
+  EXPECT_GT(specials, 0);
+  EXPECT_GT(pictures, 0);
+}
+
 // A tap through the real input path chooses the tile: the picture glides by the configured
 // offset and the highlight shows. Tapping it again changes nothing; unchoosing puts the picture
 // back at its resting place.
