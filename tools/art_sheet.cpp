@@ -101,8 +101,8 @@ SDL_Surface* Rasterise(const std::string& file, int cell, std::string& error) {
 
 // The colour families a player names: hues in six bands, pink between purple and red, brown for
 // dark oranges and reds, and the colourless ones by lightness.
-const char* const kFamilies[] = {"red", "orange", "yellow", "green", "blue", "purple", "pink", "brown", "white",
-                                 "grey", "black"};
+const char* const kFamilies[] = {"red",  "orange", "yellow", "green", "blue", "purple",
+                                 "pink", "brown",  "white",  "grey",  "black"};
 enum Family { Red, Orange, Yellow, Green, Blue, Purple, Pink, Brown, White, Grey, Black, kFamilyCount };
 
 Family FamilyOf(Uint8 r8, Uint8 g8, Uint8 b8) {
