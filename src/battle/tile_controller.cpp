@@ -40,7 +40,7 @@ constexpr float kAttachTemplateCell = 100;
 constexpr float kPopSwell = 0.16f;
 constexpr float kPopSeconds = 0.12f;
 // A dropped choice shakes sideways, in the picture's units, once it has glided back.
-constexpr Vec3 kShakeStrength{9, 0, 0};
+constexpr Vec3 kShakeStrength{12, 0, 0};
 constexpr float kShakeSeconds = 0.24f;
 constexpr int kShakeSwings = 3;
 // A cleared tile's look-alike swells, then shrinks and fades into its star, which grows for the
