@@ -215,10 +215,10 @@ void BreakUprightQuad(std::vector<SDL_Vertex>& vertices) {
   if (vertices.size() == 4) vertices[0].position.x += 0.01f;
 }
 
-// SDL's software renderer reads outside a texture when a quad of it shows only part of it or
-// reaches past the window's edge (a backdrop covering a window of another shape), and crashes on
-// a large one. Such an upright quad of one colour is drawn as a copy of the texture's part
-// instead, which clips as it should; every other quad goes on as geometry.
+// SDL's software renderer reads outside a large texture when a quad of it reaches past the
+// window's edge (a backdrop covering a window of another shape), and crashes. Such an upright
+// quad of one colour is drawn as a copy of the texture instead, which clips as it should; every
+// other quad goes on as geometry.
 bool DrawAsCopy(SDL_Renderer* target, SDL_Texture* texture, const std::vector<SDL_Vertex>& v) {
   if (v.size() != 4) return false;
   // Corners 0 and 2 are opposite, as AddQuad makes them; the sides must be upright.
@@ -235,9 +235,8 @@ bool DrawAsCopy(SDL_Renderer* target, SDL_Texture* texture, const std::vector<SD
   const float y0 = std::min(v[0].position.y, v[2].position.y), y1 = std::max(v[0].position.y, v[2].position.y);
   const float u0 = std::min(v[0].tex_coord.x, v[2].tex_coord.x), u1 = std::max(v[0].tex_coord.x, v[2].tex_coord.x);
   const float t0 = std::min(v[0].tex_coord.y, v[2].tex_coord.y), t1 = std::max(v[0].tex_coord.y, v[2].tex_coord.y);
-  const bool whole = u0 == 0 && u1 == 1 && t0 == 0 && t1 == 1;
   const bool inside = x0 >= 0 && y0 >= 0 && x1 <= float(ow) && y1 <= float(oh);
-  if (whole && inside) return false;
+  if (inside) return false;
   // Only unflipped quads: the corner at the top left shows the texture's top left.
   const SDL_Vertex& topLeft =
       v[0].position.x == x0 ? (v[0].position.y == y0 ? v[0] : v[1]) : (v[3].position.y == y0 ? v[3] : v[2]);
