@@ -3,11 +3,17 @@
 // the run fail, so broken art is caught before it ships.
 //
 //   art_sheet [--cell PIXELS] [--columns N] [--font FILE.ttf] OUT.png FILE.svg...
+//   art_sheet --apart FILE.svg [--apart FILE.svg...] FILE.svg...
+//
+// The second form names each picture's colour family (the family most of its coloured area is
+// in) and fails when a picture marked --apart shares its family with another picture: the
+// specials must never be taken for one of the pictures a level shows beside them.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -17,6 +23,7 @@
 namespace {
 
 struct Options {
+  std::vector<std::string> apart;  // pictures whose colour family no other may share
   int cell = 96;
   int columns = 12;
   std::string font;
@@ -36,14 +43,16 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     bool hasValue = i + 1 < argc;
-    if (a == "--cell" && hasValue) o.cell = std::atoi(argv[++i]);
+    if (a == "--apart" && hasValue) o.apart.push_back(argv[++i]);
+    else if (a == "--cell" && hasValue) o.cell = std::atoi(argv[++i]);
     else if (a == "--columns" && hasValue) o.columns = std::atoi(argv[++i]);
     else if (a == "--font" && hasValue) o.font = argv[++i];
     else if (a.starts_with("--")) return false;
     else if (o.out.empty()) o.out = a;
     else o.files.push_back(a);
   }
-  return o.cell > 0 && o.columns > 0 && !o.out.empty() && !o.files.empty();
+  if (!o.apart.empty() && !o.out.empty()) o.files.insert(o.files.begin(), std::exchange(o.out, ""));
+  return o.cell > 0 && o.columns > 0 && (!o.apart.empty() || (!o.out.empty() && !o.files.empty()));
 }
 
 // Covered pixels: a picture with none draws nothing in the game.
@@ -88,6 +97,91 @@ SDL_Surface* Rasterise(const std::string& file, int cell, std::string& error) {
     return nullptr;
   }
   return rgba;
+}
+
+// The colour families a player names: hues in six bands, pink between purple and red, brown for
+// dark oranges and reds, and the colourless ones by lightness.
+const char* const kFamilies[] = {"red",  "orange", "yellow", "green", "blue", "purple",
+                                 "pink", "brown",  "white",  "grey",  "black"};
+enum Family { Red, Orange, Yellow, Green, Blue, Purple, Pink, Brown, White, Grey, Black, kFamilyCount };
+
+Family FamilyOf(Uint8 r8, Uint8 g8, Uint8 b8) {
+  const float r = r8 / 255.f, g = g8 / 255.f, b = b8 / 255.f;
+  const float high = std::max({r, g, b}), low = std::min({r, g, b}), chroma = high - low;
+  const float saturation = high > 0 ? chroma / high : 0;
+  if (high < 0.2f) return Black;
+  if (saturation < 0.2f) return high > 0.85f ? White : high > 0.35f ? Grey : Black;
+  float hue = 0;
+  if (high == r) hue = std::fmod((g - b) / chroma + 6, 6.f);
+  else if (high == g) hue = (b - r) / chroma + 2;
+  else hue = (r - g) / chroma + 4;
+  hue *= 60;
+  if ((hue < 45 || hue >= 345) && high < 0.6f) return Brown;
+  if (hue < 15 || hue >= 345) return Red;
+  if (hue < 40) return Orange;
+  if (hue < 68) return Yellow;
+  if (hue < 165) return Green;
+  if (hue < 255) return Blue;
+  if (hue < 290) return Purple;
+  return Pink;
+}
+
+// The family that most of the picture's coloured area is in; the colourless families count only
+// when colour covers little of the picture, so outlines and shading do not decide it.
+Family DominantFamily(SDL_Surface* s) {
+  int count[kFamilyCount] = {};
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+      if (a > 128) ++count[FamilyOf(r, g, b)];
+    }
+  }
+  SDL_UnlockSurface(s);
+  int coloured = 0, all = 0;
+  for (int f = 0; f < kFamilyCount; ++f) (f < White ? coloured : all) += count[f];
+  all += coloured;
+  const int from = coloured * 4 >= all ? Red : White;
+  const int to = coloured * 4 >= all ? White : kFamilyCount;
+  int best = from;
+  for (int f = from; f < to; ++f)
+    if (count[f] > count[best]) best = f;
+  return static_cast<Family>(best);
+}
+
+// One line per picture naming its family; one more for each picture that shares the family of
+// one marked apart.
+int CheckColoursApart(const Options& o) {
+  struct Seen {
+    std::string file;
+    Family family;
+    bool apart;
+  };
+  std::vector<Seen> seen;
+  int failures = 0;
+  auto look = [&](const std::string& file, bool apart) {
+    std::string error;
+    SDL_Surface* s = Rasterise(file, 64, error);
+    if (!s) {
+      std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+      ++failures;
+      return;
+    }
+    const Family family = DominantFamily(s);
+    SDL_FreeSurface(s);
+    std::printf("%s: %s\n", file.c_str(), kFamilies[family]);
+    for (const Seen& other : seen) {
+      if (other.family != family || !(apart || other.apart)) continue;
+      std::fprintf(stderr, "%s: %s, as %s is\n", file.c_str(), kFamilies[family], other.file.c_str());
+      ++failures;
+    }
+    seen.push_back({file, family, apart});
+  };
+  for (const std::string& file : o.apart) look(file, true);
+  for (const std::string& file : o.files) look(file, false);
+  return failures == 0 ? 0 : 1;
 }
 
 // A checkerboard behind each cell shows translucent and white art.
@@ -153,12 +247,20 @@ bool WriteSheet(const Options& o, const std::vector<Picture>& pictures) {
 int main(int argc, char** argv) {
   Options o;
   if (!ParseOptions(argc, argv, o)) {
-    std::fprintf(stderr, "usage: art_sheet [--cell PIXELS] [--columns N] [--font FILE.ttf] OUT.png FILE.svg...\n");
+    std::fprintf(stderr,
+                 "usage: art_sheet [--cell PIXELS] [--columns N] [--font FILE.ttf] OUT.png FILE.svg...\n"
+                 "       art_sheet --apart FILE.svg [--apart FILE.svg...] FILE.svg...\n");
     return 2;
   }
   if (SDL_Init(0) != 0 || TTF_Init() != 0) {
     std::fprintf(stderr, "art_sheet: %s\n", SDL_GetError());
     return 1;
+  }
+  if (!o.apart.empty()) {
+    int status = CheckColoursApart(o);
+    TTF_Quit();
+    SDL_Quit();
+    return status;
   }
   std::vector<Picture> pictures;
   int failures = 0;

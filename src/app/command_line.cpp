@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/autoplay/autoplay_flags.h"
+#include "platform/app/window_size.h"
 #include "platform/base/random.h"
 #include "platform/system/system_info.h"
 
@@ -23,7 +24,7 @@ void AddReplayFlags(CLI::App& app, AppOptions& options) {
 // refused rather than quietly ignored. A recording draws its seed now when none is given.
 std::optional<int> CheckReplayFlags(const CLI::App& app, AppOptions& options) {
   if (!options.replayFile.empty()) {
-    for (const char* flag : {"--record", "--seed", "--fixed-dt", "--frames", "--lang"}) {
+    for (const char* flag : {"--record", "--seed", "--fixed-dt", "--frames", "--lang", "--window"}) {
       if (app.count(flag) == 0) continue;
       std::cerr << "tilerise: --replay: " << flag << " cannot go with it: the recording sets the run\n\n" << app.help();
       return 2;
@@ -44,6 +45,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options, 
   app.name("tilerise");
   bool version = false;
   std::uint64_t seed = 0;
+  std::string window;
   app.add_flag("--headless", options.headless, "No window on screen; runs without a display or audio device");
   app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
   app.add_option("--fixed-dt", options.fixedDeltaTime, "A fixed frame step in seconds")
@@ -56,6 +58,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options, 
                  "Where rasterised pictures are kept between runs (default $XDG_CACHE_HOME/tilerise)");
   app.add_flag("--no-cache", options.noCache, "Keep no rasterised pictures between runs");
   app.add_option("--lang", options.language, "Play in this language (an English name, e.g. French)");
+  app.add_option("--window", window,
+                 "The window's size in pixels, WxH (default: the last size the player left it at, else the "
+                 "tallest 9:16 window the screen has room for; headless 450x800)")
+      ->type_name("WxH");
   app.add_flag("--prefs-screen", options.prefsScreen,
                "Show the sample preference screen over the player's preference file instead of the game");
   app.add_flag("--stats", options.stats,
@@ -84,6 +90,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options, 
     return 0;
   }
   if (*seedOption) options.seed = seed;
+  if (app.count("--window") > 0) {
+    std::string error;
+    std::optional<WindowSize> size = WindowSize::Parse(window, error);
+    if (!size) {
+      std::cerr << "tilerise: --window " << window << ": " << error << "\n\n" << app.help();
+      return 2;
+    }
+    options.windowWidth = size->width;
+    options.windowHeight = size->height;
+    options.windowSizeGiven = true;
+  }
   if (*checkOption && checkAssets) *checkAssets = checkRoot;
   if (std::optional<int> exitCode = CheckReplayFlags(app, options)) return exitCode;
   if (!options.screenshotFile.empty() && !options.screenshotFile.ends_with(".png")) {

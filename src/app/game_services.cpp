@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/window_memory.h"
 #include "core/event_tracker.h"
 #include "platform/app/application.h"
 #include "platform/app/replay_file.h"
@@ -74,6 +75,10 @@ GameServices::GameServices(Application& app) : app_(app) {
   PreferenceStore::SetCurrent(preferences_.get());
   AudioClip::resolver = [](const std::string& path) { return Resources::instance().LoadAudioClip(path); };
   app_.onPointer = [this](const PointerEvent& event) { app_.engine().service<InputService>().Queue(event); };
+  app_.onResized = [this](int width, int height) {
+    WindowMemory::Keep(*preferences_, width, height);
+    preferences_->Save();
+  };
   InstallAds();
   // The tiles' materials and the board's gravity; a broken file has been reported and plays on
   // the defaults.
@@ -86,6 +91,7 @@ GameServices::GameServices(Application& app) : app_(app) {
 GameServices::~GameServices() {
   EventTracker::sdk = nullptr;
   app_.onPointer = nullptr;
+  app_.onResized = nullptr;
   AudioClip::resolver = nullptr;
   PreferenceStore::SetCurrent(nullptr);
   Log::RemoveSink(errorLog_);

@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/game_services.h"
 #include "app/prefs_screen.h"
+#include "app/window_memory.h"
 #include "platform/app/application.h"
 #include "platform/app/imgui_screen.h"
 #include "platform/app/replay_file.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   bool badReplay = false;
   std::optional<ReplayFile> replay = LoadReplay(options, badReplay);
   if (badReplay || !GameServices::ApplyOptions(options)) return 2;
+  WindowMemory::Recall(FilePreferenceStore::DefaultPath(), options, std::cerr);
   AutoplaySession::Prepare(options, autoplay);
 
   Application app(options, std::move(replay));

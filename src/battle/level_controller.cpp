@@ -48,7 +48,7 @@ void LevelController::checkCanRemove() {
     if (chooseTiles[i]->tileNumber == first) continue;
     // Another picture: only the newest choice stays.
     for (int k = static_cast<int>(chooseTiles.size()) - 2; k >= 0; --k) {
-      chooseTiles[k]->unTag();
+      chooseTiles[k]->drop();
       chooseTiles.erase(chooseTiles.begin() + k);
     }
     break;

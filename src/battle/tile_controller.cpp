@@ -15,22 +15,40 @@
 #include "battle/tile_container.h"
 #include "battle/tile_physics_controller.h"
 #include "core/ggui.h"
+#include "core/resource_manager.h"
 #include "data/data_cfg.h"
 #include "platform/animation/tween.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/button.h"
+#include "platform/ui/fade_group.h"
 #include "platform/ui/image.h"
 
 namespace {
 const char* const kTemplate = "Prefabs/Battle/Tile";
 const char* const kAttachTemplate = "Prefabs/Battle/TileAttach";
+const char* const kPopTemplate = "Prefabs/Battle/TilePop";
+// The bomb and the bolt stand on a tile of their own, so that they stand out in every set.
+const char* const kSpecialCell = "UI/tile_special";
 // A star is a little larger than the tile it comes from.
 constexpr float kStarOverTile = 1.3f;
 // Contacts slower than this do not bounce, so a tile settling on the one below stays put.
 constexpr float kTileVelocityThreshold = 30;
 // The attachment template is drawn for a cell this many units wide and scaled to the board's.
 constexpr float kAttachTemplateCell = 100;
+// A tap's answer: the picture swells by this part of its size and is back within the time.
+constexpr float kPopSwell = 0.16f;
+constexpr float kPopSeconds = 0.12f;
+// A dropped choice shakes sideways, in the picture's units, once it has glided back.
+constexpr Vec3 kShakeStrength{12, 0, 0};
+constexpr float kShakeSeconds = 0.24f;
+constexpr int kShakeSwings = 3;
+// A cleared tile's look-alike swells, then shrinks and fades into its star, which grows for the
+// same 0.2 s: the swell is over before the star has grown much.
+constexpr float kClearSwellScale = 1.2f;
+constexpr float kClearSwellSeconds = 0.07f;
+constexpr float kClearShrinkScale = 0.3f;
+constexpr float kClearShrinkSeconds = 0.13f;
 
 int ParseTileNumber(const std::string& text) {
   int value = 0;
@@ -48,8 +66,18 @@ TileController::TileController(const std::string& number, TileContainer* pa)
   SceneObject& img = BattleUtils::RequireChild(*tile, "img", kTemplate);
   imgTrans = &img;
   BattleUtils::SetTileSprite(BattleUtils::RequireComponent<Image>(img, kTemplate), number);
+  if (BattleData::IsSpecial(tileNumber)) {
+    Image& cellLook =
+        BattleUtils::RequireComponent<Image>(BattleUtils::RequireChild(*tile, "bg", kTemplate), kTemplate);
+    cellLook.sprite = ResourceManager::GetSprite(kSpecialCell);
+  }
   GGUI::AddClickEvent(BattleUtils::RequireComponent<Button>(img, kTemplate),
                       Callback<const std::string&>::Bind(this, &TileController::click));
+  // The picture is drawn by its look, which answers taps by moving; the picture's own rectangle
+  // takes the taps and stays put, so where a tap lands means what it always meant.
+  SceneObject& look = BattleUtils::RequireChild(img, "look", kTemplate);
+  look_ = &look;
+  BattleUtils::RequireComponent<Image>(look, kTemplate).sprite = img.GetComponent<Image>()->sprite;
   choose = &BattleUtils::RequireChild(img, "choose", kTemplate);
   choose->SetActive(false);
 
@@ -97,8 +125,25 @@ void TileController::tag() {
   isTag = true;
   if (!trans) return;
   AudioManager::PlayOnce("tileChoose");
+  // A picture chosen again stops shaking its head.
+  shake_.Kill(true);
   placePicture(imgTrans->transform.localPosition() + clickOffset);
   choose->SetActive(true);
+  popPicture();
+}
+
+void TileController::popPicture() {
+  pop_.Kill(true);
+  pop_ = Tween::Punch(look_.get(), look_->transform.localScale * kPopSwell, kPopSeconds);
+}
+
+void TileController::drop() {
+  if (!isTag) return;
+  unTag();
+  if (!trans) return;
+  shake_.Kill(true);
+  shake_ = Tween::Shake(look_.get(), kShakeStrength, kShakeSeconds, kShakeSwings)
+               .SetDelay(DataCfg::instance.const_tile.TagAnimTime);
 }
 
 void TileController::unTag() {
@@ -118,6 +163,34 @@ void TileController::remove(int cTileNum, std::shared_ptr<ClearedSet> set) {
   Battle::starFlyController->createOneStar(trans->transform.position(), trans->transform.size() * kStarOverTile,
                                            countsFor, GTimer::tickAction::Bind(this, &TileController::onStarTakeOff),
                                            [this, cTileNum, set = std::move(set)] { onStarLanded(cTileNum, set); });
+  popAway();
+}
+
+void TileController::popAway() {
+  SceneObject* board = Battle::mapController->trans.get();
+  if (!board) return;
+  SceneObject* look = BattleUtils::GetSceneObject("TilePop", board);
+  look->transform.SetPosition(trans->transform.position());
+  const Vec2 size = trans->transform.size();
+  look->transform.SetSizeWithCurrentAnchors(0, size.x);
+  look->transform.SetSizeWithCurrentAnchors(1, size.y);
+  SceneObject& img = BattleUtils::RequireChild(*look, "img", kPopTemplate);
+  img.transform.SetSizeWithCurrentAnchors(0, size.x + imgOffset.x);
+  img.transform.SetSizeWithCurrentAnchors(1, size.y + imgOffset.y);
+  img.transform.SetLocalPosition(imgTrans->transform.localPosition());
+  BattleUtils::RequireComponent<Image>(img, kPopTemplate).sprite = imgTrans->GetComponent<Image>()->sprite;
+  if (const SceneObject* bg = trans->Find("bg"))
+    BattleUtils::RequireComponent<Image>(BattleUtils::RequireChild(*look, "bg", kPopTemplate), kPopTemplate).sprite =
+        bg->GetComponent<Image>()->sprite;
+
+  Ref<SceneObject> ref = look;
+  Tween::Scale(look, Vec3::one() * kClearSwellScale, kClearSwellSeconds).OnComplete([ref] {
+    if (!ref) return;
+    Tween::Fade(ref->GetComponent<FadeGroup>(), 0, kClearShrinkSeconds);
+    Tween::Scale(ref.get(), Vec3::one() * kClearShrinkScale, kClearShrinkSeconds).OnComplete([ref] {
+      if (ref) ref->Destroy();
+    });
+  });
 }
 
 void TileController::onStarTakeOff() {

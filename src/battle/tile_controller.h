@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/animation/tween_handle.h"
 #include "platform/base/vec.h"
 #include "platform/scene/ref.h"
 
@@ -44,6 +45,9 @@ class TileController {
   void click(const std::string& name);
   void tag();
   void unTag();
+  // Unchosen because a tile of another picture was chosen: the picture glides back as on
+  // unTag, then shakes its head.
+  void drop();
   // Clears the tile through a star: -1 for a tile of a matched set, the tile's own number for
   // one caught in an explosion. A tile is removed at most once. A set's tiles share `set`, so
   // that the set counts once under its own picture; without one, the set cleared last counts.
@@ -63,4 +67,14 @@ class TileController {
  private:
   void placePicture(const Vec3& localTarget);
   void settleTileAbove();
+  // The picture swells and settles as the tap lands.
+  void popPicture();
+  // A look-alike of the tile that swells where it stood, then shrinks into its growing star.
+  void popAway();
+
+  // What the picture shows, "img/look": the answers to taps move it alone, never the tile's body
+  // nor the rectangle that takes the taps.
+  Ref<SceneObject> look_;
+  TweenHandle pop_;
+  TweenHandle shake_;
 };

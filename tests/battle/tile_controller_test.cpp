@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -39,6 +41,23 @@ TEST_F(TileControllerTest, PicturesComeFromTheBattlesSetExceptTheSharedOnes) {
   }
 }
 
+// The specials stand on a tile of their own; every other tile on the common one.
+TEST_F(TileControllerTest, SpecialsStandOnATileOfTheirOwn) {
+  StartBattle(2, 5, [](cfbt_levelDifficulty& cfg) { cfg.startRate = cfg.addRate = 0.5f; });
+  int specials = 0, pictures = 0;
+  for (const auto& cell : Battle::mapController->tileContainers) {
+    const TileController* tile = cell->tile;
+    if (!tile || !tile->trans) continue;
+    const Image* look = tile->trans->Find("bg")->GetComponent<Image>();
+    ASSERT_NE(look->sprite, nullptr);
+    const bool special = BattleData::IsSpecial(tile->tileNumber);
+    EXPECT_EQ(look->sprite->name(), special ? "UI/tile_special" : "UI/tile_cell") << tile->tileNumber;
+    ++(special ? specials : pictures);
+  }
+  EXPECT_GT(specials, 0);
+  EXPECT_GT(pictures, 0);
+}
+
 // A tap through the real input path chooses the tile: the picture glides by the configured
 // offset and the highlight shows. Tapping it again changes nothing; unchoosing puts the picture
 // back at its resting place.
@@ -66,6 +85,71 @@ TEST_F(TileControllerTest, ATapChoosesOnceAndUnchoosingReturnsThePicture) {
   EXPECT_FALSE(tile.isTag);
   EXPECT_FALSE(tile.choose->activeSelf());
   EXPECT_EQ(tile.imgTrans->transform.localPosition(), TileController::imgStartPos);
+}
+
+// A tap answers with a swell of the picture, a dropped choice with a sideways shake once it has
+// glided back, and a cleared set with a look-alike that swells where it stood: all of it moves
+// only what the picture shows, never the tile nor the rectangle that takes the taps, and the
+// choices and the clear are the ones they always were.
+TEST_F(TileControllerTest, TapsAnswerWithAPopAndAShakeAndTheOutcomeStays) {
+  StartBattle(3, 3);
+  TileController& dropped = *Cell(0, 0).tile;
+  TileController& kept = *Cell(1, 0).tile;
+  dropped.tileNumber = 1;
+  kept.tileNumber = 2;
+  SceneObject& picture = *dropped.imgTrans->Find("look");
+  const Vec3 restScale = picture.transform.localScale;
+  const Vec3 restAt = picture.transform.localPosition();
+  const Vec3 tileAt = dropped.trans->transform.localPosition();
+  const Vec3 hitScale = dropped.imgTrans->transform.localScale;
+  auto& input = engine.service<InputService>();
+
+  ASSERT_TRUE(input.TapObject(dropped.imgTrans.get()));
+  float widest = 0;
+  for (int frame = 0; frame < 12; ++frame) {
+    Step();
+    widest = std::max(widest, picture.transform.localScale.x / restScale.x);
+    EXPECT_EQ(dropped.imgTrans->transform.localScale, hitScale);
+  }
+  EXPECT_GT(widest, 1.1f);
+  EXPECT_EQ(picture.transform.localScale, restScale);
+
+  ASSERT_TRUE(input.TapObject(kept.imgTrans.get()));
+  float farthest = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    Step();
+    const Vec3 off = picture.transform.localPosition() - restAt;
+    EXPECT_EQ(off.y, 0) << frame;  // sideways only
+    farthest = std::max(farthest, std::abs(off.x));
+    if (frame > 12) {
+      EXPECT_EQ(dropped.imgTrans->transform.localPosition(), TileController::imgStartPos) << frame;
+    }
+  }
+  EXPECT_GT(farthest, 3.f);
+  EXPECT_EQ(picture.transform.localPosition(), restAt);
+  EXPECT_EQ(dropped.trans->transform.localPosition(), tileAt);
+  EXPECT_FALSE(dropped.isTag);
+  EXPECT_TRUE(kept.isTag);
+  EXPECT_EQ(Battle::levelController->chooseTiles, std::vector<TileController*>{&kept});
+
+  for (int column : {2, 3}) {
+    Cell(column, 0).tile->tileNumber = 2;
+    ASSERT_TRUE(input.TapObject(Cell(column, 0).tile->imgTrans.get()));
+  }
+  Step();
+  EXPECT_FALSE(kept.trans->activeSelf());  // cleared at the third tap, as before
+  SceneObject* board = Battle::mapController->trans.get();
+  auto looks = [board] {
+    std::vector<SceneObject*> found;
+    for (const auto& child : board->children())
+      if (child->name == "TilePop" && child->activeSelf()) found.push_back(child.get());
+    return found;
+  };
+  ASSERT_EQ(looks().size(), 3u);
+  Step(3);
+  EXPECT_GT(looks().front()->transform.localScale.x, 1.1f);
+  Seconds(0.25f);
+  EXPECT_TRUE(looks().empty());
 }
 
 // Taps on a board that is paused for a panel, finished, or being swept choose nothing and clear

@@ -170,6 +170,34 @@ TEST_F(Render, ASpriteTurnedAQuarterShowsItsPictureTurned) {
   }
 }
 
+// A backdrop of another shape than the window covers all of it, keeping its proportions, and
+// the focus says which part stays in view: here the portrait picture's bottom or top half.
+TEST_F(Render, ACoveringSpriteFillsTheWindowAndShowsItsFocus) {
+  auto sprite =
+      Svg("<rect x='0' y='0' width='50' height='34' fill='#ff0000'/>"
+          "<rect x='0' y='34' width='50' height='33' fill='#00ff00'/>"
+          "<rect x='0' y='67' width='50' height='33' fill='#0000ff'/>",
+          50, 100);
+  struct Case {
+    Vec2 focus;
+    Color top, bottom;
+  };
+  for (const Case& c : {Case{{0.5f, 0}, kGreen, kBlue}, Case{{0.5f, 1}, kRed, kGreen}}) {
+    SCOPED_TRACE(testing::Message() << "focus " << c.focus.y);
+    Image* image = Box(0, 0, kWidth, kHeight)->AddComponent<Image>();
+    image->sprite = sprite;
+    image->cover = true;
+    image->coverFocus = c.focus;
+    Renderer::Pixels p = Draw();
+    EXPECT_EQ(InkOf(p).count, kWidth * kHeight);
+    for (int x : {0, kWidth - 1}) {
+      EXPECT_TRUE(Near(p.at(x, kHeight - 1), c.top)) << x;
+      EXPECT_TRUE(Near(p.at(x, 0), c.bottom)) << x;
+    }
+    image->sceneObject().Destroy();
+  }
+}
+
 TEST_F(Render, CanvasPutsReferenceCornersOnWindowCorners) {
   // A 100 x 200 window is the reference shape at a scale of 100 / 720.
   app.reset();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -291,6 +293,72 @@ TEST(TweenEase, NamesInDataFiles) {
   EXPECT_EQ(EaseFromName("outBack"), Ease::OutBack);
   EXPECT_EQ(EaseFromName("inOutQuad"), Ease::InOutQuad);
   EXPECT_EQ(EaseFromName("bouncy"), std::nullopt);
+}
+
+// A punch and a shake go out and come back to where the value began; the shake swings along
+// its strength alone and dies away. A handle ends its own tween and leaves the target's others.
+TEST_F(TweenTest, PunchAndShakeComeBackToWhereTheyBegan) {
+  struct Case {
+    const char* name;
+    std::function<TweenHandle(SceneObject*)> start;
+    std::function<Vec3(SceneObject*)> read;
+    Vec3 farthest;  // the farthest the value goes from its start, one way or the other
+  };
+  const Case cases[] = {
+      {"punch",
+       [](SceneObject* o) {
+         return Tween::Punch(o, {0.5f, 0.25f, 0}, 1.f);
+       },
+       [](SceneObject* o) { return o->transform.localScale; },
+       {0.5f, 0.25f, 0}},
+      {"shake",
+       [](SceneObject* o) {
+         return Tween::Shake(o, {8, 0, 0}, 1.f, 3);
+       },
+       [](SceneObject* o) { return o->transform.localPosition(); },
+       {8, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* child = MakeChild();
+    child->transform.localScale = {2, 3, 1};
+    const Vec3 rest = c.read(child);
+    int completions = 0;
+    c.start(child).OnComplete([&] { ++completions; });
+    Vec3 widest;
+    for (int frame = 0; frame < 9; ++frame) {
+      Step();
+      const Vec3 off = c.read(child) - rest;
+      widest = {std::max(widest.x, std::abs(off.x)), std::max(widest.y, std::abs(off.y)), std::abs(off.z)};
+    }
+    EXPECT_GT(widest.x, 0.7f * c.farthest.x);
+    EXPECT_LE(widest.x, c.farthest.x + 1e-4f);
+    EXPECT_NEAR(widest.y, c.farthest.y, 0.3f * c.farthest.y + 1e-4f);
+    EXPECT_EQ(widest.z, 0);
+    Step();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(c.read(child), rest);
+
+    TweenHandle handle = c.start(child);
+    Tween::Move(child, {50, 60, 0}, 1.f);
+    Step(3);
+    handle.Kill(true);
+    EXPECT_FALSE(handle.isActive());
+    EXPECT_EQ(c.read(child), rest);
+    EXPECT_TRUE(Tween::IsTweening(child));  // the move goes on
+    child->parent()->Destroy();
+  }
+}
+
+// A punch killed while it waits out its delay has nothing to come back from: it leaves the value.
+TEST_F(TweenTest, APunchKilledBeforeItBeginsLeavesTheValue) {
+  SceneObject* child = MakeChild();
+  TweenHandle handle = Tween::Punch(child, {1, 1, 0}, 0.5f).SetDelay(0.5f);
+  Step(2);
+  child->transform.localScale = {4, 4, 1};
+  handle.Kill(true);
+  EXPECT_EQ(child->transform.localScale, (Vec3{4, 4, 1}));
+  EXPECT_EQ(running(), 0u);
 }
 
 }  // namespace

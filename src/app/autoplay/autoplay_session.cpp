@@ -20,6 +20,7 @@ void AutoplaySession::Prepare(AppOptions& app, const AutoplayOptions& autoplay) 
     app.headless = true;
     app.windowWidth = static_cast<int>(BalanceChart::kSize.x);
     app.windowHeight = static_cast<int>(BalanceChart::kSize.y);
+    app.windowSizeGiven = true;
   }
 }
 

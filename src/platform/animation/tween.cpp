@@ -35,6 +35,14 @@ TweenHandle Tween::Fade(FadeGroup* group, float alpha, float seconds) {
   return HasTarget(group, "Fade") ? Manager(*group).Fade(*group, alpha, seconds) : TweenHandle();
 }
 
+TweenHandle Tween::Punch(SceneObject* target, Vec3 peak, float seconds) {
+  return HasTarget(target, "Punch") ? Manager(*target).Punch(*target, peak, seconds) : TweenHandle();
+}
+
+TweenHandle Tween::Shake(SceneObject* target, Vec3 strength, float seconds, int swings) {
+  return HasTarget(target, "Shake") ? Manager(*target).Shake(*target, strength, seconds, swings) : TweenHandle();
+}
+
 void Tween::Kill(SceneObject* target, bool complete) {
   if (target) Manager(*target).Kill(*target, complete);
 }

@@ -16,6 +16,11 @@ class Tween {
   static TweenHandle LocalMove(SceneObject* target, Vec3 localTarget, float seconds);
   static TweenHandle Scale(SceneObject* target, Vec3 localScale, float seconds);
   static TweenHandle Fade(FadeGroup* group, float alpha, float seconds);
+  // There and back: the scale swells by `peak` (added to it at the middle) and ends where it
+  // started; the local position swings `swings` times to either side by up to `strength`,
+  // dying away, and ends where it started. Both read where they start when they begin.
+  static TweenHandle Punch(SceneObject* target, Vec3 peak, float seconds);
+  static TweenHandle Shake(SceneObject* target, Vec3 strength, float seconds, int swings = 3);
 
   // Ends the target's tweens: left where they are with no callback, or, with `complete`, at
   // their end values with their callbacks run.

@@ -21,4 +21,8 @@ TweenHandle& TweenHandle::SetDelay(float seconds) {
   return *this;
 }
 
+void TweenHandle::Kill(bool complete) {
+  if (manager_ && manager_->Find(slot_, generation_)) manager_->End(slot_, complete);
+}
+
 bool TweenHandle::isActive() const { return manager_ && manager_->Find(slot_, generation_) != nullptr; }

@@ -24,6 +24,9 @@ class TweenHandle {
   // Seconds to wait before the tween starts; it reads its start value when the wait is over.
   TweenHandle& SetDelay(float seconds);
   bool isActive() const;
+  // Ends this tween alone, as Tween::Kill ends all of a target's: left where it is with no
+  // callback, or, with `complete`, at its end value with its callback run.
+  void Kill(bool complete = false);
 
  private:
   TweenManager* manager_ = nullptr;

@@ -1,6 +1,8 @@
 #include "platform/animation/tween_manager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
@@ -33,7 +35,15 @@ TweenHandle TweenManager::Fade(FadeGroup& group, float alpha, float seconds) {
   return Add(group, Property::Alpha, {alpha, 0, 0}, seconds);
 }
 
-TweenHandle TweenManager::Add(Object& target, Property property, Vec3 end, float seconds) {
+TweenHandle TweenManager::Punch(SceneObject& object, Vec3 peak, float seconds) {
+  return Add(object, Property::LocalScale, peak, seconds, Motion::Punch);
+}
+
+TweenHandle TweenManager::Shake(SceneObject& object, Vec3 strength, float seconds, int swings) {
+  return Add(object, Property::LocalPosition, strength, seconds, Motion::Shake, std::clamp(swings, 1, 255));
+}
+
+TweenHandle TweenManager::Add(Object& target, Property property, Vec3 end, float seconds, Motion motion, int swings) {
   std::size_t slot;
   if (freeHead_ >= 0) {
     slot = static_cast<std::size_t>(freeHead_);
@@ -53,6 +63,8 @@ TweenHandle TweenManager::Add(Object& target, Property property, Vec3 end, float
   r.nextFree = -1;
   r.property = property;
   r.ease = Ease::Unset;
+  r.motion = motion;
+  r.swings = static_cast<std::uint8_t>(swings);
   r.active = true;
   r.started = false;
   ++activeCount_;
@@ -73,7 +85,9 @@ void TweenManager::Free(std::size_t slot) {
 
 void TweenManager::Finish(std::size_t slot) {
   Record& r = records_[slot];
-  Write(r, r.to);
+  // Out and back ends where it began; one that never began leaves the value alone.
+  if (r.motion == Motion::To) Write(r, r.to);
+  else if (r.started) Write(r, r.from);
   std::function<void()> callback = std::move(r.onComplete);
   Free(slot);
   if (callback) callback();
@@ -98,6 +112,17 @@ void TweenManager::Write(const Record& r, Vec3 value) {
   }
 }
 
+Vec3 TweenManager::ValueAt(const Record& r, float progress) {
+  constexpr float pi = std::numbers::pi_v<float>;
+  switch (r.motion) {
+    case Motion::To: return Lerp(r.from, r.to, ApplyEase(r.ease, progress));
+    case Motion::Punch: return r.from + r.to * std::sin(pi * progress);
+    case Motion::Shake:
+      return r.from + r.to * (std::sin(2 * pi * static_cast<float>(r.swings) * progress) * (1 - progress));
+  }
+  return r.from;
+}
+
 void TweenManager::RunStage(FrameStage stage) {
   if (stage != FrameStage::Tweens || activeCount_ == 0) return;
   const std::uint64_t madeBefore = nextSerial_;
@@ -118,7 +143,7 @@ void TweenManager::RunStage(FrameStage stage) {
       r.started = true;
     }
     if (run + kTimeSlack < r.duration) {
-      Write(r, Lerp(r.from, r.to, ApplyEase(r.ease, run / r.duration)));
+      Write(r, ValueAt(r, run / r.duration));
       continue;
     }
     Finish(i);
@@ -129,10 +154,13 @@ void TweenManager::Kill(const Object& target, bool complete) {
   const std::uint64_t madeBefore = nextSerial_;
   for (std::size_t i = 0; i < records_.size(); ++i) {
     const Record& r = records_[i];
-    if (!r.active || r.target != &target || r.serial >= madeBefore) continue;
-    if (complete && !r.life.expired()) Finish(i);
-    else Free(i);
+    if (r.active && r.target == &target && r.serial < madeBefore) End(i, complete);
   }
+}
+
+void TweenManager::End(std::size_t slot, bool complete) {
+  if (complete && !records_[slot].life.expired()) Finish(slot);
+  else Free(slot);
 }
 
 bool TweenManager::IsTweening(const Object& target) const {

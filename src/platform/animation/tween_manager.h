@@ -29,6 +29,9 @@ class TweenManager final : public EngineService {
   TweenHandle LocalMove(SceneObject& object, Vec3 localTarget, float seconds);
   TweenHandle Scale(SceneObject& object, Vec3 localScale, float seconds);
   TweenHandle Fade(FadeGroup& group, float alpha, float seconds);
+  // Out and back to where they started (see Tween::Punch and Tween::Shake).
+  TweenHandle Punch(SceneObject& object, Vec3 peak, float seconds);
+  TweenHandle Shake(SceneObject& object, Vec3 strength, float seconds, int swings);
   // Ends the tweens that `target` has now. Without `complete` they stay where they are and no
   // callback runs; with it they jump to their end values and their callbacks run. Tweens that
   // those callbacks start are left running.
@@ -42,6 +45,9 @@ class TweenManager final : public EngineService {
  private:
   friend class TweenHandle;
   enum class Property : std::uint8_t { Position, LocalPosition, LocalScale, Alpha };
+  // How the value goes: from its start to `to`; or out by `to` and back to its start, once
+  // (a punch) or in `swings` dying swings to either side (a shake).
+  enum class Motion : std::uint8_t { To, Punch, Shake };
   // What a frame reads comes first, within one cache line; the callback sits at the end.
   struct Record {
     Object* target = nullptr;
@@ -50,6 +56,8 @@ class TweenManager final : public EngineService {
     float delay = 0, duration = 0, elapsed = 0;
     Property property = Property::Position;
     Ease ease = Ease::Unset;
+    Motion motion = Motion::To;
+    std::uint8_t swings = 0;
     bool active = false;
     bool started = false;
     // Tweens made after a pass began are left out of it: a tween started by a callback begins
@@ -60,9 +68,13 @@ class TweenManager final : public EngineService {
     std::function<void()> onComplete;
   };
 
-  TweenHandle Add(Object& target, Property property, Vec3 end, float seconds);
+  TweenHandle Add(Object& target, Property property, Vec3 end, float seconds, Motion motion = Motion::To,
+                  int swings = 0);
   Record* Find(std::uint32_t slot, std::uint32_t generation);
   static Vec3 Read(const Record& r);
+  static Vec3 ValueAt(const Record& r, float progress);
+  // Ends one tween as Kill does.
+  void End(std::size_t slot, bool complete);
   static void Write(const Record& r, Vec3 value);
   // Sets the end value, frees the slot, then runs the callback: the pool may grow under it.
   void Finish(std::size_t slot);

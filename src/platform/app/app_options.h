@@ -17,8 +17,11 @@ struct AppOptions {
   std::string language;         // overrides the system language when set
   bool prefsScreen = false;     // the sample preference screen instead of the game
   bool stats = false;           // print the frame figures at exit (frame_stats.h)
+  // The window's size: given (--window, a remembered size, a replay's) or, when not, the
+  // tallest of the game's shape that fits the display (headless: this one).
   int windowWidth = 450;
   int windowHeight = 800;
+  bool windowSizeGiven = false;
 
   std::string recordFile;  // write the run here for a replay (replay_file.h)
   std::string replayFile;  // play this recording back instead of live input

@@ -10,6 +10,7 @@
 #include "platform/app/frame_stats.h"
 #include "platform/app/replay_recorder.h"
 #include "platform/app/stats_overlay.h"
+#include "platform/app/window_size.h"
 #include "platform/audio/audio_device.h"
 #include "platform/base/random.h"
 #include "platform/scene/engine.h"
@@ -113,6 +114,7 @@ void Application::PlayBack() {
       case ReplayFile::Event::Type::Resize:
         if (window_) SDL_SetWindowSize(window_, e.width, e.height);
         UpdateScreenSize();
+        if (onResized) onResized(Screen::width, Screen::height);
         break;
     }
   }
@@ -166,6 +168,7 @@ bool Application::Open() {
     videoStarted_ = true;
   }
   if (!options_.headless && !HasDisplay()) return false;
+  if (!options_.headless && !options_.windowSizeGiven) FitWindowToDisplay();
   Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   window_ = SDL_CreateWindow("Tilerise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
                              options_.windowHeight, flags);
@@ -188,6 +191,19 @@ bool Application::Open() {
   UpdateScreenSize();
   engine_->service<Renderer>().SetTarget(renderer_);
   return true;
+}
+
+void Application::FitWindowToDisplay() {
+  // A driver that draws nowhere has no screen to fit: its made-up display would only change the
+  // pictures a run gives.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) return;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;  // no display to measure: the default size
+  const WindowSize fit = WindowSize::TallestPortraitIn(usable.w, usable.h);
+  if (fit.width < WindowSize::kMinSide || fit.height < WindowSize::kMinSide) return;
+  options_.windowWidth = fit.width;
+  options_.windowHeight = fit.height;
 }
 
 void Application::UpdateScreenSize() {
@@ -262,7 +278,10 @@ void Application::HandleWindowEvent(std::uint8_t event) {
   AppEvents& events = engine_->service<AppEvents>();
   switch (event) {
     case SDL_WINDOWEVENT_CLOSE: events.Post(AppEvents::Kind::QuitRequested); break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      UpdateScreenSize();
+      if (onResized) onResized(Screen::width, Screen::height);
+      break;
     // Moved to another monitor: its rate is the one to hold.
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: limiter_.SetRate(DisplayRefreshRate()); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: events.Post(AppEvents::Kind::FocusGained); break;

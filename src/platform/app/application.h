@@ -59,6 +59,8 @@ class Application {
   // Runs after each engine frame, before the frame is shown or kept in a screenshot, so what it
   // draws lies over the scene.
   std::function<void()> afterFrame;
+  // The window took a new size, in pixels: the player resized it (or a replay did).
+  std::function<void(int width, int height)> onResized;
 
   // Opens the window if needed, then runs frames until it is closed or the given number of frames
   // has run, writing the screenshot of the last frame when one was asked for. The exit code:
@@ -103,6 +105,8 @@ class Application {
   void PlayBack();
   void WatchReplay(const SDL_Event& event);
   void UpdateScreenSize();
+  // The tallest window of the game's shape in the display's usable area, when it can be told.
+  void FitWindowToDisplay();
   int TouchPointer(std::int64_t finger, bool release);
   void Fail(const std::string& line);
   // False, after its one line, when video started on a driver that shows nothing.

@@ -307,4 +307,5 @@ void ReplayFile::ApplyTo(AppOptions& options) const {
   options.language = language;
   options.windowWidth = screenWidth;
   options.windowHeight = screenHeight;
+  options.windowSizeGiven = true;
 }

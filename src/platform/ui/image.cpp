@@ -45,6 +45,7 @@ void AddRadial(Mesh& mesh, const Rect& r, float amount, int origin, bool clockwi
 
 Rect Image::drawRect() const {
   Rect r = transform().rect();
+  if (cover && sprite) return coverRect(r);
   if (!preserveAspect || !sprite) return r;
   Vec2 natural = sprite->naturalSize();
   if (natural.x <= 0 || natural.y <= 0 || r.width <= 0 || r.height <= 0) return r;
@@ -58,6 +59,24 @@ Rect Image::drawRect() const {
     float height = r.width / spriteRatio;
     r.y += (r.height - height) * pivot.y;
     r.height = height;
+  }
+  return r;
+}
+
+// The whole sprite is drawn, larger than the rectangle where their shapes differ, rather than a
+// part of it: the software renderer reads out of bounds when a quad shows part of a texture.
+Rect Image::coverRect(Rect r) const {
+  Vec2 natural = sprite->naturalSize();
+  if (natural.x <= 0 || natural.y <= 0 || r.width <= 0 || r.height <= 0) return r;
+  const float spriteRatio = natural.x / natural.y;
+  if (r.width / r.height > spriteRatio) {
+    const float height = r.width / spriteRatio;
+    r.y -= (height - r.height) * coverFocus.y;
+    r.height = height;
+  } else {
+    const float width = r.height * spriteRatio;
+    r.x -= (width - r.width) * coverFocus.x;
+    r.width = width;
   }
   return r;
 }
@@ -90,6 +109,8 @@ static const auto registered = ComponentRegistry::Define<Image>("Image")
                                    .field("raycastTarget", &Image::raycastTarget)
                                    .field("sprite", &Image::sprite)
                                    .field("preserveAspect", &Image::preserveAspect)
+                                   .field("cover", &Image::cover)
+                                   .field("coverFocus", &Image::coverFocus)
                                    .field("imageType", &Image::type)
                                    .field("fillMethod", &Image::fillMethod)
                                    .field("fillAmount", &Image::fillAmount)

@@ -19,6 +19,11 @@ class Image : public Graphic {
   std::shared_ptr<Sprite> sprite;
   // Shrinks the drawn rectangle to the sprite's proportions, keeping the pivot where it is.
   bool preserveAspect = false;
+  // Fills the whole rectangle keeping the sprite's proportions, so that a backdrop runs to the
+  // edges of a window of any shape; what overflows is cut off. Only for a simple image.
+  bool cover = false;
+  // Which part of a covering sprite stays in view: (0.5, 0) its bottom edge and its middle.
+  Vec2 coverFocus{0.5f, 0.5f};
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Radial360;
   float fillAmount = 1;  // 0..1
@@ -30,4 +35,7 @@ class Image : public Graphic {
   void SetNativeSize();
   // The rectangle the sprite is drawn in, in local units.
   Rect drawRect() const;
+
+ private:
+  Rect coverRect(Rect rect) const;
 };

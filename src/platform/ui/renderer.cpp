@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 
@@ -200,11 +201,55 @@ bool IsQuarterTurn(const Affine& m) {
   return std::abs(m.a) <= kFlat * std::abs(m.b) && std::abs(m.d) <= kFlat * std::abs(m.c);
 }
 
+// A graphic drawn in a colour with no alpha only takes taps: there is nothing to draw.
+bool IsClear(const Mesh& mesh) {
+  for (const UIVertex& v : mesh.vertices)
+    if (v.color.a > 0) return false;
+  return true;
+}
+
 // SDL's software renderer copies a textured quad that stands upright on the screen as a plain
 // rectangle, which loses a picture's quarter turn. A shift of one corner by a hundredth of a
 // pixel, which no one can see, makes it draw the two triangles as they are.
 void BreakUprightQuad(std::vector<SDL_Vertex>& vertices) {
   if (vertices.size() == 4) vertices[0].position.x += 0.01f;
+}
+
+// SDL's software renderer reads outside a large texture when a quad of it reaches past the
+// window's edge (a backdrop covering a window of another shape), and crashes. Such an upright
+// quad of one colour is drawn as a copy of the texture instead, which clips as it should; every
+// other quad goes on as geometry.
+bool DrawAsCopy(SDL_Renderer* target, SDL_Texture* texture, const std::vector<SDL_Vertex>& v) {
+  if (v.size() != 4) return false;
+  // Corners 0 and 2 are opposite, as AddQuad makes them; the sides must be upright.
+  const bool upright = v[0].position.x == v[1].position.x && v[1].position.y == v[2].position.y &&
+                       v[2].position.x == v[3].position.x && v[3].position.y == v[0].position.y;
+  if (!upright) return false;
+  for (const SDL_Vertex& c : v)
+    if (std::memcmp(&c.color, &v[0].color, sizeof c.color) != 0) return false;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(target, &ow, &oh);
+  const float x0 = std::min(v[0].position.x, v[2].position.x), x1 = std::max(v[0].position.x, v[2].position.x);
+  const float y0 = std::min(v[0].position.y, v[2].position.y), y1 = std::max(v[0].position.y, v[2].position.y);
+  const float u0 = std::min(v[0].tex_coord.x, v[2].tex_coord.x), u1 = std::max(v[0].tex_coord.x, v[2].tex_coord.x);
+  const float t0 = std::min(v[0].tex_coord.y, v[2].tex_coord.y), t1 = std::max(v[0].tex_coord.y, v[2].tex_coord.y);
+  const bool inside = x0 >= 0 && y0 >= 0 && x1 <= float(ow) && y1 <= float(oh);
+  if (inside) return false;
+  // Only unflipped quads: the corner at the top left shows the texture's top left.
+  const SDL_Vertex& topLeft =
+      v[0].position.x == x0 ? (v[0].position.y == y0 ? v[0] : v[1]) : (v[3].position.y == y0 ? v[3] : v[2]);
+  if (topLeft.tex_coord.x != u0 || topLeft.tex_coord.y != t0) return false;
+  const SDL_Rect source{int(std::lround(u0 * float(tw))), int(std::lround(t0 * float(th))),
+                        int(std::lround((u1 - u0) * float(tw))), int(std::lround((t1 - t0) * float(th)))};
+  const SDL_FRect destination{x0, y0, x1 - x0, y1 - y0};
+  SDL_SetTextureColorMod(texture, v[0].color.r, v[0].color.g, v[0].color.b);
+  SDL_SetTextureAlphaMod(texture, v[0].color.a);
+  SDL_RenderCopyF(target, texture, &source, &destination);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
 }
 }  // namespace
 
@@ -215,7 +260,7 @@ void Renderer::DrawMeshes(const Affine& world, float alpha) {
   for (std::size_t i = 0; i < s.meshes.size(); ++i) {
     const MeshBuilder::Entry& entry = s.meshes[i];
     const Mesh& mesh = entry.mesh;
-    if (mesh.indices.empty()) continue;
+    if (mesh.indices.empty() || IsClear(mesh)) continue;
     Affine m = world * entry.local;
     SDL_Texture* texture = nullptr;
     if (mesh.texture) {
@@ -229,6 +274,10 @@ void Renderer::DrawMeshes(const Affine& world, float alpha) {
       s.vertices[k] = {{p.x, height - p.y},
                        {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a * alpha)},
                        {v.uv.x, 1 - v.uv.y}};
+    }
+    if (texture && DrawAsCopy(s.target, texture, s.vertices)) {
+      ++s.stats.meshesDrawn;
+      continue;
     }
     if (texture && IsQuarterTurn(m)) BreakUprightQuad(s.vertices);
     SDL_RenderGeometry(s.target, texture, s.vertices.data(), int(s.vertices.size()), mesh.indices.data(),
