@@ -75,9 +75,10 @@ GameServices::GameServices(Application& app) : app_(app) {
   PreferenceStore::SetCurrent(preferences_.get());
   AudioClip::resolver = [](const std::string& path) { return Resources::instance().LoadAudioClip(path); };
   app_.onPointer = [this](const PointerEvent& event) { app_.engine().service<InputService>().Queue(event); };
+  // Kept in memory while the player drags the window's edge, and written once at the end.
   app_.onResized = [this](int width, int height) {
     WindowMemory::Keep(*preferences_, width, height);
-    preferences_->Save();
+    windowResized_ = true;
   };
   InstallAds();
   // The tiles' materials and the board's gravity; a broken file has been reported and plays on
@@ -92,6 +93,7 @@ GameServices::~GameServices() {
   EventTracker::sdk = nullptr;
   app_.onPointer = nullptr;
   app_.onResized = nullptr;
+  if (windowResized_) preferences_->Save();
   AudioClip::resolver = nullptr;
   PreferenceStore::SetCurrent(nullptr);
   Log::RemoveSink(errorLog_);

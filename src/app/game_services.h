@@ -38,4 +38,5 @@ class GameServices {
   std::unique_ptr<FilePreferenceStore> preferences_;
   std::unique_ptr<EventLogAttribution> attribution_;
   std::shared_ptr<ErrorFileLogSink> errorLog_;  // errors.log in the data directory
+  bool windowResized_ = false;                  // a new window size waits to be written
 };
