@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+
+#include <SDL2/SDL.h>
 
 #include "headless_window.h"
 #include "platform/render/texture.h"
@@ -12,6 +15,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_clip.h"
+#include "platform/ui/text.h"
 
 namespace {
 constexpr Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1}, kBlack{0, 0, 0};
@@ -168,6 +172,173 @@ TEST_F(Render, ASpriteTurnedAQuarterShowsItsPictureTurned) {
     EXPECT_NEAR(ink.y1, 149, 1);
     box->Destroy();
   }
+}
+
+TEST_F(Render, AMirroredSpriteShowsItsPictureMirrored) {
+  // Red on the left half, blue on the right, a white bar along the top.
+  auto sprite =
+      Svg("<rect x='0' y='0' width='32' height='64' fill='#ff0000'/>"
+          "<rect x='32' y='0' width='32' height='64' fill='#0000ff'/>"
+          "<rect x='0' y='0' width='64' height='8' fill='#ffffff'/>",
+          64, 64);
+  const Color kWhite{1, 1, 1};
+  struct Sample {
+    int x, y;
+    Color color;
+  };
+  struct Case {
+    Vec2 scale;
+    float degrees;
+    Sample a, b;
+  };
+  const Case cases[] = {
+      {{-1, 1}, 0, {75, 100, kBlue}, {120, 147, kWhite}},
+      {{1, -1}, 0, {75, 100, kRed}, {120, 147, kBlue}},
+      {{-1, -1}, 0, {75, 100, kBlue}, {120, 147, kRed}},
+      // Mirrored, then turned a quarter counter-clockwise: the right half is below, the bar left.
+      {{-1, 1}, 90, {100, 75, kBlue}, {55, 80, kWhite}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scale.x << "," << c.scale.y << " " << c.degrees);
+    SceneObject* box = Box(100, 100, 0, 0);
+    box->transform.localScale = {c.scale.x, c.scale.y, 1};
+    box->transform.localRotation = c.degrees;
+    Box(-50, -50, 100, 100, box)->AddComponent<Image>()->sprite = sprite;
+    Renderer::Pixels p = Draw();
+    EXPECT_TRUE(Near(p.at(c.a.x, c.a.y), c.a.color));
+    EXPECT_TRUE(Near(p.at(c.b.x, c.b.y), c.b.color));
+    EXPECT_EQ(engine().service<Renderer>().stats().geometryDraws, 0);
+    box->Destroy();
+  }
+}
+
+// Rectangles are copied or filled as rectangles; only what is not one goes to the triangles.
+TEST_F(Render, OnlyTrueMeshesAreDrawnAsTriangles) {
+  auto sprite = Svg("<rect x='0' y='0' width='64' height='64' fill='#ff0000'/>", 64, 64);
+  struct Case {
+    const char* name;
+    float degrees;
+    bool radialFill;
+    int triangles;
+  };
+  const Case cases[] = {
+      {"upright", 0, false, 0},
+      {"half a turn", 180, false, 0},
+      {"turned a little", 14, false, 1},
+      {"a radial fill", 0, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* box = Box(100, 100, 0, 0);
+    box->transform.localRotation = c.degrees;
+    Image* image = Box(-40, -40, 80, 80, box)->AddComponent<Image>();
+    image->sprite = sprite;
+    if (c.radialFill) {
+      image->type = Image::Type::Filled;
+      image->fillMethod = Image::FillMethod::Radial360;
+      image->fillAmount = 0.6f;
+    }
+    SceneObject* flat = Box(10, 10, 20, 20);
+    flat->AddComponent<Image>()->color = kBlue;
+    Renderer::Pixels p = Draw();
+    EXPECT_EQ(engine().service<Renderer>().stats().meshesDrawn, 2);
+    EXPECT_EQ(engine().service<Renderer>().stats().geometryDraws, c.triangles);
+    int red = 0;
+    for (int y = 50; y < 150; ++y)
+      for (int x = 50; x < 150; ++x) red += Near(p.at(x, y), kRed);
+    EXPECT_NEAR(red, c.radialFill ? 0.6 * 80 * 80 : 80 * 80, 200);
+    EXPECT_TRUE(Near(p.at(20, 20), kBlue));
+    box->Destroy();
+    flat->Destroy();
+  }
+}
+
+// A picture drawn at another shape than its own is stretched every frame until the shape has
+// held, then copied from a stretched texture made once: the frame looks the same either way.
+TEST_F(Render, AStretchedPictureLooksTheSameOnceItsStretchIsKept) {
+  auto sprite =
+      Svg("<circle cx='32' cy='32' r='28' fill='#ff8000'/><rect x='8' y='28' width='48' height='8' fill='#0000ff'/>",
+          64, 64);
+  Box(20, 30, 150, 70)->AddComponent<Image>()->sprite = sprite;
+  engine().service<Renderer>().skipsUnchangedFrames = false;
+  Renderer::Pixels first = Draw();
+  Renderer::Pixels kept = Draw(8);
+  ASSERT_GT(InkOf(first).count, 3000);
+  EXPECT_TRUE(first.argb == kept.argb);
+}
+
+TEST_F(Render, AFrameThatShowsNothingNewIsNotPaintedAgain) {
+  auto circle = Svg("<circle cx='16' cy='16' r='14' fill='#ff0000'/>", 32, 32);
+  auto square = Svg("<rect x='2' y='2' width='28' height='28' fill='#00ff00'/>", 32, 32);
+  SceneObject* moving = Box(10, 10, 40, 40);
+  Image* flat = moving->AddComponent<Image>();
+  SceneObject* faded = Box(100, 20, 60, 60);
+  FadeGroup* fade = faded->AddComponent<FadeGroup>();
+  Image* picture = Box(0, 0, 60, 60, faded)->AddComponent<Image>();
+  picture->sprite = circle;
+  Text* label = Box(10, 120, 180, 60)->AddComponent<Text>();
+  label->text = "12";
+  label->fontSize = 30;
+  Renderer& renderer = engine().service<Renderer>();
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a box moves", [&] { moving->transform.anchoredPosition.x += 5; }},
+      {"a colour changes", [&] { flat->color = kRed; }},
+      {"a text changes", [&] { label->text = "13"; }},
+      {"a picture changes", [&] { picture->sprite = square; }},
+      {"a fade changes", [&] { fade->alpha = 0.5f; }},
+      {"an object is hidden", [&] { moving->SetActive(false); }},
+      {"the background changes",
+       [&] {
+         renderer.clearColor = {0, 0, 0.5f};
+       }},
+  };
+  // Steps without reading the frame back, which would paint it again.
+  auto stepIsUnchanged = [&](int frames) {
+    for (int i = 0; i < frames; ++i) app->Step(1.f / 60);
+    return renderer.frameUnchanged();
+  };
+  Draw(4);
+  ASSERT_TRUE(stepIsUnchanged(1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Renderer::Pixels before = renderer.ReadPixels();
+    int painted = renderer.stats().framesDrawn;
+    c.change();
+    EXPECT_FALSE(stepIsUnchanged(1));
+    EXPECT_FALSE(renderer.ReadPixels().argb == before.argb);
+    // The sprite cache and the text settle over a few frames; then nothing more is painted.
+    EXPECT_TRUE(stepIsUnchanged(6));
+    int paintedSince = renderer.stats().framesDrawn - painted;
+    EXPECT_GE(paintedSince, 1);
+    EXPECT_LE(paintedSince, 4);
+    EXPECT_TRUE(stepIsUnchanged(3));
+    EXPECT_EQ(renderer.stats().framesDrawn - painted, paintedSince);
+  }
+}
+
+TEST_F(Render, AScreenshotAfterUnchangedFramesShowsTheFrame) {
+  auto sprite = Svg("<circle cx='16' cy='16' r='14' fill='#ff0000'/>", 32, 32);
+  Box(20, 20, 64, 64)->AddComponent<Image>()->sprite = sprite;
+  Box(120, 40, 30, 90)->AddComponent<Image>()->color = kBlue;
+  Renderer& renderer = engine().service<Renderer>();
+  renderer.skipsUnchangedFrames = false;
+  Renderer::Pixels forced = Draw(4);
+  renderer.skipsUnchangedFrames = true;
+  for (int i = 0; i < 3; ++i) app->Step(1.f / 60);
+  ASSERT_TRUE(renderer.frameUnchanged());
+  // A window need not keep a frame once it is presented: what it might hold instead.
+  SDL_SetRenderDrawColor(app->renderer(), 0, 255, 0, 255);
+  SDL_RenderClear(app->renderer());
+  Renderer::Pixels shot = renderer.ReadPixels();
+  EXPECT_TRUE(shot.argb == forced.argb);
+  EXPECT_GT(InkOf(shot).count, 2000);
+  // Painted again for the picture, the frame is presented too.
+  EXPECT_FALSE(renderer.frameUnchanged());
 }
 
 TEST_F(Render, CanvasPutsReferenceCornersOnWindowCorners) {

@@ -12,17 +12,23 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/text_bitmap.h"
+#include "platform/render/text_cache.h"
 #include "platform/scene/engine.h"
 #include "platform/system/log.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_clip.h"
+#include "platform/ui/stretch_cache.h"
 
 namespace {
 // Frames a texture stays cached after it was last drawn: sprites are costly to rasterise and
 // come back often (a panel shown again); text bitmaps come and go with the numbers on screen.
 constexpr int kKeepSpriteFrames = 600;
 constexpr int kKeepTextFrames = 30;
+// Stretched copies are as large as what they show and cheap to make again.
+constexpr int kKeepStretchFrames = 120;
+
+constexpr float kPi = 3.14159265358979f;
 
 Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
 }  // namespace
@@ -30,22 +36,32 @@ Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)
 struct Renderer::State {
   SDL_Renderer* target = nullptr;
   std::unique_ptr<SpriteCache> sprites;
+  std::unique_ptr<StretchCache> stretches;
   struct TextTexture {
     SDL_Texture* texture;
     int lastUsed;
   };
   std::unordered_map<std::uint64_t, TextTexture> texts;
   MeshBuilder meshes;
-  std::vector<SDL_Vertex> vertices;
   std::vector<SceneObject*> roots;
   int outputHeight = 0;
   int frame = 0;
   Stats stats;
-  const Clip* appliedClip = nullptr;
+  // This frame's list, and the one the target holds (empty of meaning until onTarget).
+  DrawList list, painted;
+  bool onTarget = false;
+  bool unchanged = false;
+  // Textures made so far when `painted` was collected: a texture made since may sit at the
+  // address of one freed, so a list that names it is never taken for the same.
+  int texturesMadeWhenPainted = -1;
 
   void FreeTexts() {
     for (auto& [id, t] : texts) SDL_DestroyTexture(t.texture);
     texts.clear();
+  }
+
+  int texturesMade() const {
+    return stats.textTextures + (sprites ? sprites->rasterCount() : 0) + (stretches ? stretches->madeCount() : 0);
   }
 
   SDL_Texture* TextTextureFor(const TextBitmap& bitmap) {
@@ -100,49 +116,63 @@ void Renderer::SetTarget(SDL_Renderer* target) {
   if (target == state_->target) return;
   state_->FreeTexts();
   state_->sprites.reset();
+  state_->stretches.reset();
   state_->target = target;
-  if (target) state_->sprites = std::make_unique<SpriteCache>(target);
+  state_->onTarget = false;
+  state_->unchanged = false;
+  if (target) {
+    state_->sprites = std::make_unique<SpriteCache>(target);
+    state_->stretches = std::make_unique<StretchCache>(target);
+  }
 }
 
 Renderer::Stats Renderer::stats() const {
   Stats s = state_->stats;
   s.spriteRasters = state_->sprites ? state_->sprites->rasterCount() : 0;
-  s.framesDrawn = state_->frame;
+  if (const TextCache* texts = engine_.findService<TextCache>()) s.textRasters = texts->renderCount();
   return s;
+}
+
+bool Renderer::frameUnchanged() const { return state_->unchanged; }
+
+void Renderer::Invalidate() { state_->onTarget = false; }
+
+void Renderer::PaintSkippedFrame() {
+  if (!state_->unchanged) return;
+  Paint();
+  state_->unchanged = false;
 }
 
 void Renderer::RunStage(FrameStage stage) {
   if (stage != FrameStage::Draw || !state_->target) return;
   State& s = *state_;
   ++s.frame;
-  s.stats.meshesDrawn = 0;
-  int width = 0;
-  SDL_GetRendererOutputSize(s.target, &width, &s.outputHeight);
-  SDL_RenderSetClipRect(s.target, nullptr);
-  s.appliedClip = nullptr;
-  SDL_SetRenderDrawBlendMode(s.target, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(s.target, Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b),
-                         Channel(clearColor.a));
-  SDL_RenderClear(s.target);
-  SDL_SetRenderDrawBlendMode(s.target, SDL_BLENDMODE_BLEND);
+  DrawList& list = s.list;
+  list.Clear();
+  SDL_GetRendererOutputSize(s.target, &list.width, &list.height);
+  s.outputHeight = list.height;
+  list.background = {Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b), Channel(clearColor.a)};
   engine_.rootObjects(s.roots);
   for (const SceneObject* root : s.roots) DrawObject(*root, Affine{}, 1, nullptr);
-  SDL_RenderSetClipRect(s.target, nullptr);
-}
+  s.stats.meshesDrawn = int(list.commands.size());
+  s.stats.geometryDraws = int(std::count_if(list.commands.begin(), list.commands.end(),
+                                            [](const auto& c) { return c.kind == DrawList::Kind::Triangles; }));
 
-void Renderer::ApplyClip(const Clip* clip) {
-  State& s = *state_;
-  if (clip == s.appliedClip) return;
-  s.appliedClip = clip;
-  if (!clip) {
-    SDL_RenderSetClipRect(s.target, nullptr);
+  int made = s.texturesMade();
+  s.unchanged = skipsUnchangedFrames && s.onTarget && made == s.texturesMadeWhenPainted && list == s.painted;
+  if (s.unchanged) {
+    ++s.stats.framesUnchanged;
     return;
   }
-  SDL_Rect r{clip->x0, clip->y0, clip->x1 - clip->x0, clip->y1 - clip->y0};
-  SDL_RenderSetClipRect(s.target, &r);
+  std::swap(s.list, s.painted);
+  s.texturesMadeWhenPainted = made;
+  s.onTarget = true;
+  Paint();
+  ++s.stats.framesDrawn;
 }
 
-void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, float parentAlpha, const Clip* clip) {
+void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, float parentAlpha,
+                          const DrawList::Clip* clip) {
   if (!object.activeSelf() || object.isDestroyed()) return;
   Affine world = parentWorld * object.transform.localMatrix();
 
@@ -161,7 +191,7 @@ void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, 
   }
   if (!ownsAlpha) alpha *= parentAlpha;
 
-  Clip own;
+  DrawList::Clip own;
   if (rectClip) {
     Rect r = object.transform.rect();
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -183,32 +213,181 @@ void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, 
   for (const auto& c : object.components()) {
     auto* graphic = dynamic_cast<const Graphic*>(c.get());
     if (!graphic || !graphic->isAlive() || !graphic->enabled()) continue;
-    ApplyClip(clip);
     state_->meshes.Reset();
     graphic->BuildMeshes(state_->meshes);
-    DrawMeshes(world, alpha);
+    CollectMeshes(world, alpha, clip);
   }
   for (const auto& child : object.children()) DrawObject(*child, world, alpha, clip);
-  // The clip in force may be this object's, which ends here.
-  if (state_->appliedClip == &own) ApplyClip(nullptr);
 }
 
 namespace {
-// Turned by a quarter or three quarters, whatever the scale.
-bool IsQuarterTurn(const Affine& m) {
-  constexpr float kFlat = 1e-4f;
-  return std::abs(m.a) <= kFlat * std::abs(m.b) && std::abs(m.d) <= kFlat * std::abs(m.c);
+constexpr float kFlat = 1e-3f;
+
+// The first and one-past-last pixel whose centre lies in [lo, hi), as the triangle rasteriser
+// counts them, so that a rectangle covers the same pixels whichever way it is drawn.
+int PixelEdge(float v) { return int(std::ceil(v - 0.5f)); }
+
+bool SameColor(const Mesh& mesh) {
+  for (const UIVertex& v : mesh.vertices)
+    if (!(v.color == mesh.vertices[0].color)) return false;
+  return true;
+}
+
+// A quad as Mesh::AddQuad lays it out: corners a, b, c, d with the diagonal a-c.
+bool IsQuad(const Mesh& mesh) {
+  static constexpr int kQuad[] = {0, 1, 2, 0, 2, 3};
+  return mesh.vertices.size() == 4 && mesh.indices.size() == 6 &&
+         std::equal(mesh.indices.begin(), mesh.indices.end(), kQuad);
+}
+
+bool Near(float a, float b) { return std::abs(a - b) <= kFlat; }
+
+// A quad whose sides run along the window's axes.
+bool IsUprightRectangle(const Vec2 q[4]) {
+  Vec2 ab = q[1] - q[0], ad = q[3] - q[0];
+  bool sidesOnAxes = (Near(ab.x, 0) && Near(ad.y, 0)) || (Near(ab.y, 0) && Near(ad.x, 0));
+  Vec2 c = q[1] + ad;
+  return sidesOnAxes && Near(c.x, q[2].x) && Near(c.y, q[2].y);
 }
 
 // SDL's software renderer copies a textured quad that stands upright on the screen as a plain
-// rectangle, which loses a picture's quarter turn. A shift of one corner by a hundredth of a
-// pixel, which no one can see, makes it draw the two triangles as they are.
-void BreakUprightQuad(std::vector<SDL_Vertex>& vertices) {
-  if (vertices.size() == 4) vertices[0].position.x += 0.01f;
+// rectangle, which loses whatever turn its texture coordinates give it. A shift of one corner
+// by a hundredth of a pixel, which no one can see, makes it draw the two triangles as they are.
+void BreakUprightQuad(DrawList::Vertex* vertices, std::size_t count) {
+  if (count == 4) vertices[0].x += 0.01f;
+}
+
+struct PixelBox {
+  int x0, y0, x1, y1;
+};
+
+PixelBox PixelsCovered(const Vec2 q[4]) {
+  float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), x1 = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
+  float y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), y1 = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
+  return {PixelEdge(x0), PixelEdge(y0), PixelEdge(x1), PixelEdge(y1)};
+}
+
+void PlaceFill(DrawList::Command& command, const Vec2 q[4]) {
+  PixelBox box = PixelsCovered(q);
+  command.kind = DrawList::Kind::Fill;
+  command.x = float(box.x0), command.y = float(box.y0);
+  command.w = float(box.x1 - box.x0), command.h = float(box.y1 - box.y0);
+}
+
+// A picture rasterised for its place comes out a pixel larger or smaller than the rounded
+// rectangle now and then; it is copied at its own size rather than stretched by one pixel,
+// which would blur it and, in software, cost a scaled blit through a scratch surface.
+float SnapToTexture(float drawn, int texture) {
+  return std::abs(drawn - float(texture)) <= 1.f ? float(texture) : drawn;
+}
+
+// Places a picture on an upright quad as a copy of its source rectangle: upright, or turned by
+// quarter turns and mirrored. False when its texture coordinates are not a rectangle lying
+// along the quad's sides (a picture sheared or turned inside its quad).
+bool PlaceCopy(DrawList::Command& command, const Mesh& mesh, const Vec2 q[4]) {
+  auto t = [&](int k) {
+    Vec2 uv = mesh.vertices[std::size_t(k)].uv;
+    return Vec2{uv.x, 1 - uv.y};
+  };
+  Vec2 ab = q[1] - q[0], ad = q[3] - q[0], tab = t(1) - t(0), tad = t(3) - t(0);
+  Vec2 perS, perT;  // window pixels per unit of texture coordinate, across and down
+  if (Near(tab.x, 0) && Near(tad.y, 0) && !Near(tab.y, 0) && !Near(tad.x, 0)) {
+    perT = ab * (1 / tab.y), perS = ad * (1 / tad.x);
+  } else if (Near(tab.y, 0) && Near(tad.x, 0) && !Near(tab.x, 0) && !Near(tad.y, 0)) {
+    perS = ab * (1 / tab.x), perT = ad * (1 / tad.y);
+  } else {
+    return false;
+  }
+  int tw = 0, th = 0;
+  SDL_QueryTexture(command.texture, nullptr, nullptr, &tw, &th);
+  float s0 = std::min({t(0).x, t(1).x, t(2).x, t(3).x}), s1 = std::max({t(0).x, t(1).x, t(2).x, t(3).x});
+  float t0 = std::min({t(0).y, t(1).y, t(2).y, t(3).y}), t1 = std::max({t(0).y, t(1).y, t(2).y, t(3).y});
+  command.sx = int(std::lround(s0 * float(tw))), command.sy = int(std::lround(t0 * float(th)));
+  command.sw = int(std::lround(s1 * float(tw))) - command.sx,
+  command.sh = int(std::lround(t1 * float(th))) - command.sy;
+  if (command.sw <= 0 || command.sh <= 0 || command.sx < 0 || command.sy < 0 || command.sx + command.sw > tw ||
+      command.sy + command.sh > th)
+    return false;
+  bool whole = command.sw == tw && command.sh == th;
+
+  PixelBox box = PixelsCovered(q);
+  float boxW = float(box.x1 - box.x0), boxH = float(box.y1 - box.y0);
+  Vec2 across = perS * (s1 - s0), down = perT * (t1 - t0);
+  if (across.x > 0 && Near(across.y, 0) && down.y > 0 && Near(down.x, 0)) {
+    command.kind = DrawList::Kind::Copy;
+    command.x = float(box.x0), command.y = float(box.y0);
+    command.w = whole ? SnapToTexture(boxW, tw) : boxW;
+    command.h = whole ? SnapToTexture(boxH, th) : boxH;
+    return true;
+  }
+  // Mirrored when across-then-down turns the other way round than the window's x-then-y.
+  bool mirrored = across.x * down.y - across.y * down.x < 0;
+  Vec2 firstAxis = mirrored ? Vec2{-across.x, -across.y} : across;
+  float quarterTurns = std::round(std::atan2(firstAxis.y, firstAxis.x) / (kPi / 2));
+  bool sideways = int(std::abs(quarterTurns)) % 2 == 1;
+  command.kind = DrawList::Kind::TurnedCopy;
+  command.flip = mirrored ? 1 : 0;
+  command.angle = quarterTurns * 90;
+  command.w = sideways ? boxH : boxW, command.h = sideways ? boxW : boxH;
+  if (whole) command.w = SnapToTexture(command.w, tw), command.h = SnapToTexture(command.h, th);
+  // Turned about its centre, which stays the centre of the pixels it covers.
+  command.x = float(box.x0 + box.x1) / 2 - command.w / 2;
+  command.y = float(box.y0 + box.y1) / 2 - command.h / 2;
+  return true;
+}
+
+// Whether any of it falls inside the window and its clip: what lies beyond them costs the
+// rasteriser its set-up for nothing.
+bool Visible(const DrawList::Command& c, const DrawList& list) {
+  float x0 = c.x, y0 = c.y, x1 = c.x + c.w, y1 = c.y + c.h;
+  if (c.kind == DrawList::Kind::TurnedCopy && int(std::abs(c.angle) / 90) % 2 == 1) {
+    float cx = c.x + c.w / 2, cy = c.y + c.h / 2;
+    x0 = cx - c.h / 2, x1 = cx + c.h / 2, y0 = cy - c.w / 2, y1 = cy + c.w / 2;
+  } else if (c.kind == DrawList::Kind::Triangles) {
+    x0 = y0 = 1e30f, x1 = y1 = -1e30f;
+    for (int k = 0; k < c.vertexCount; ++k) {
+      const DrawList::Vertex& v = list.vertices[std::size_t(c.firstVertex + k)];
+      x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+  }
+  float left = 0, top = 0, right = float(list.width), bottom = float(list.height);
+  if (c.clipped) {
+    left = std::max(left, float(c.clip.x0)), top = std::max(top, float(c.clip.y0));
+    right = std::min(right, float(c.clip.x1)), bottom = std::min(bottom, float(c.clip.y1));
+  }
+  return x1 > x0 && y1 > y0 && x0 < right && x1 > left && y0 < bottom && y1 > top;
+}
+
+void DropLast(DrawList& list) {
+  const DrawList::Command& c = list.commands.back();
+  list.vertices.resize(std::size_t(c.firstVertex));
+  list.indices.resize(std::size_t(c.firstIndex));
+  list.commands.pop_back();
+}
+
+void AddTriangles(DrawList& list, DrawList::Command command, const Mesh& mesh, const Affine& m, float alpha,
+                  float height) {
+  command.kind = DrawList::Kind::Triangles;
+  command.color = {};
+  command.firstVertex = int(list.vertices.size());
+  command.vertexCount = int(mesh.vertices.size());
+  command.firstIndex = int(list.indices.size());
+  command.indexCount = int(mesh.indices.size());
+  for (const UIVertex& v : mesh.vertices) {
+    Vec2 p = m.Apply(v.position);
+    list.vertices.push_back({p.x,
+                             height - p.y,
+                             {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a * alpha)},
+                             v.uv.x,
+                             1 - v.uv.y});
+  }
+  list.indices.insert(list.indices.end(), mesh.indices.begin(), mesh.indices.end());
+  if (command.texture) BreakUprightQuad(list.vertices.data() + command.firstVertex, mesh.vertices.size());
+  list.commands.push_back(command);
 }
 }  // namespace
 
-void Renderer::DrawMeshes(const Affine& world, float alpha) {
+void Renderer::CollectMeshes(const Affine& world, float alpha, const DrawList::Clip* clip) {
   State& s = *state_;
   if (alpha <= 0) return;
   float height = float(s.outputHeight);
@@ -222,24 +401,114 @@ void Renderer::DrawMeshes(const Affine& world, float alpha) {
       texture = s.TextureFor(mesh.texture, mesh, m);
       if (!texture) continue;
     }
-    s.vertices.resize(mesh.vertices.size());
-    for (std::size_t k = 0; k < mesh.vertices.size(); ++k) {
-      const UIVertex& v = mesh.vertices[k];
-      Vec2 p = m.Apply(v.position);
-      s.vertices[k] = {{p.x, height - p.y},
-                       {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a * alpha)},
-                       {v.uv.x, 1 - v.uv.y}};
+    DrawList::Command command;
+    command.texture = texture;
+    command.clipped = clip != nullptr;
+    if (clip) command.clip = *clip;
+    if (IsQuad(mesh) && SameColor(mesh)) {
+      Vec2 q[4];
+      for (int k = 0; k < 4; ++k) {
+        Vec2 p = m.Apply(mesh.vertices[std::size_t(k)].position);
+        q[k] = {p.x, height - p.y};
+      }
+      const Color& c = mesh.vertices[0].color;
+      command.color = {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)};
+      if (command.color.a == 0) continue;
+      if (IsUprightRectangle(q) && (!texture || PlaceCopy(command, mesh, q))) {
+        if (!texture) PlaceFill(command, q);
+        if (command.kind == DrawList::Kind::Copy) UseStretchedCopy(command, mesh.texture->textureId());
+        if (Visible(command, s.list)) s.list.commands.push_back(command);
+        continue;
+      }
     }
-    if (texture && IsQuarterTurn(m)) BreakUprightQuad(s.vertices);
-    SDL_RenderGeometry(s.target, texture, s.vertices.data(), int(s.vertices.size()), mesh.indices.data(),
-                       int(mesh.indices.size()));
-    ++s.stats.meshesDrawn;
+    AddTriangles(s.list, command, mesh, m, alpha, height);
+    if (!Visible(s.list.commands.back(), s.list)) DropLast(s.list);
   }
 }
 
+void Renderer::UseStretchedCopy(DrawList::Command& command, std::uint64_t sourceId) {
+  int w = int(command.w), h = int(command.h);
+  if (w == command.sw && h == command.sh) return;
+  State& s = *state_;
+  StretchCache::Part part{sourceId, command.texture, command.sx, command.sy, command.sw, command.sh};
+  if (SDL_Texture* stretched = s.stretches->Get(part, w, h, s.frame)) {
+    command.texture = stretched;
+    command.sx = command.sy = 0;
+    command.sw = w, command.sh = h;
+  }
+}
+
+namespace {
+// Tints a texture for a copy; white and opaque leave the software blit its plain fast path.
+void Tint(SDL_Texture* texture, Color32 color) {
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+}
+
+void ApplyClip(SDL_Renderer* target, const DrawList::Command& command) {
+  if (!command.clipped) {
+    SDL_RenderSetClipRect(target, nullptr);
+    return;
+  }
+  const DrawList::Clip& c = command.clip;
+  SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+  SDL_RenderSetClipRect(target, &r);
+}
+
+void PaintCommand(SDL_Renderer* target, const DrawList& list, const DrawList::Command& c) {
+  static_assert(sizeof(Color32) == sizeof(SDL_Color));
+  switch (c.kind) {
+    case DrawList::Kind::Fill: {
+      SDL_SetRenderDrawBlendMode(target, c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(target, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_FRect dest{c.x, c.y, c.w, c.h};
+      SDL_RenderFillRectF(target, &dest);
+      break;
+    }
+    case DrawList::Kind::Copy:
+    case DrawList::Kind::TurnedCopy: {
+      Tint(c.texture, c.color);
+      SDL_Rect source{c.sx, c.sy, c.sw, c.sh};
+      SDL_FRect dest{c.x, c.y, c.w, c.h};
+      if (c.kind == DrawList::Kind::Copy) SDL_RenderCopyF(target, c.texture, &source, &dest);
+      else SDL_RenderCopyExF(target, c.texture, &source, &dest, c.angle, nullptr, SDL_RendererFlip(c.flip));
+      break;
+    }
+    case DrawList::Kind::Triangles: {
+      if (c.texture) Tint(c.texture, {});
+      const DrawList::Vertex* v = list.vertices.data() + c.firstVertex;
+      constexpr int stride = sizeof(DrawList::Vertex);
+      SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+      SDL_RenderGeometryRaw(target, c.texture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->color), stride,
+                            &v->u, stride, c.vertexCount, list.indices.data() + c.firstIndex, c.indexCount,
+                            sizeof(int));
+      break;
+    }
+  }
+}
+}  // namespace
+
+void Renderer::Paint() {
+  State& s = *state_;
+  const DrawList& list = s.painted;
+  SDL_Renderer* target = s.target;
+  SDL_RenderSetClipRect(target, nullptr);
+  SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(target, list.background.r, list.background.g, list.background.b, list.background.a);
+  SDL_RenderClear(target);
+  const DrawList::Command* previous = nullptr;
+  for (const DrawList::Command& c : list.commands) {
+    if (!previous ? c.clipped : (c.clipped != previous->clipped || !(c.clip == previous->clip))) ApplyClip(target, c);
+    PaintCommand(target, list, c);
+    previous = &c;
+  }
+  SDL_RenderSetClipRect(target, nullptr);
+}
 void Renderer::EndFrame() {
   State& s = *state_;
-  if (!s.target || s.frame % 60 != 0) return;
+  if (!s.target) return;
+  s.stretches->EndFrame(s.frame, kKeepStretchFrames);
+  if (s.frame % 60 != 0) return;
   s.sprites->Evict(s.frame, kKeepSpriteFrames);
   std::erase_if(s.texts, [&](const auto& item) {
     bool stale = s.frame - item.second.lastUsed > kKeepTextFrames;
@@ -255,9 +524,10 @@ Color Renderer::Pixels::at(int x, int y) const {
   return Color::FromBytes(int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF), int(p >> 24));
 }
 
-Renderer::Pixels Renderer::ReadPixels() const {
+Renderer::Pixels Renderer::ReadPixels() {
   Pixels out;
   if (!state_->target) return out;
+  PaintSkippedFrame();
   SDL_GetRendererOutputSize(state_->target, &out.width, &out.height);
   out.argb.resize(std::size_t(out.width) * out.height);
   if (SDL_RenderReadPixels(state_->target, nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), out.width * 4) != 0) {
@@ -267,7 +537,7 @@ Renderer::Pixels Renderer::ReadPixels() const {
   return out;
 }
 
-bool Renderer::SavePng(const std::string& file) const {
+bool Renderer::SavePng(const std::string& file) {
   Pixels pixels = ReadPixels();
   if (pixels.argb.empty()) return false;
   std::error_code ec;

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+// Pictures copied stretched to the size they are drawn at, made once that size has held for a
+// few frames: a panel's art drawn at another shape than its own, a bitmap drawn smaller. The
+// software renderer stretches a blended copy through a scratch surface the size of the copy,
+// every frame; a copy made once is then blitted one to one. Sizes that only pass through, as
+// in a scale tween, are stretched as they come.
+class StretchCache {
+ public:
+  struct Part {
+    std::uint64_t sourceId;  // what the texture shows: a texture made again at the same
+    SDL_Texture* texture;    // address for another picture is then never taken for it
+    int x, y, w, h;          // of the texture, in its pixels
+    bool operator==(const Part&) const = default;
+  };
+
+  explicit StretchCache(SDL_Renderer* target);
+  ~StretchCache();
+  StretchCache(const StretchCache&) = delete;
+  StretchCache& operator=(const StretchCache&) = delete;
+
+  // A texture of exactly w x h holding `part` stretched, once the same stretch has been asked
+  // for in a few frames running; null until then, or when the target cannot draw into textures.
+  SDL_Texture* Get(const Part& part, int w, int h, int frame);
+  // Drops stretches not asked for last frame that are still waiting, and frees made ones not
+  // used since `frame` - keepFrames.
+  void EndFrame(int frame, int keepFrames);
+  int madeCount() const { return made_; }
+
+ private:
+  struct Entry {
+    Part part;
+    int w, h;
+    SDL_Texture* texture;  // null while waiting to settle
+    int since, lastUsed;
+  };
+  SDL_Texture* Make(const Part& part, int w, int h);
+
+  SDL_Renderer* target_;
+  std::vector<Entry> entries_;
+  int made_ = 0;
+};
