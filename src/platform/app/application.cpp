@@ -245,6 +245,8 @@ void Application::HandleWindowEvent(std::uint8_t event) {
   switch (event) {
     case SDL_WINDOWEVENT_CLOSE: events.Post(AppEvents::Kind::QuitRequested); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+    // Uncovered, the window may have lost its pixels: the next frame is painted whatever it holds.
+    case SDL_WINDOWEVENT_EXPOSED: engine_->service<Renderer>().Invalidate(); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: events.Post(AppEvents::Kind::FocusGained); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: events.Post(AppEvents::Kind::FocusLost); break;
     // On a desktop, a minimised window is the game put away as a phone's home button does.
@@ -263,14 +265,21 @@ bool Application::Step(float deltaSeconds) {
     }
   if (replay_) PlayBack();
   engine_->Frame(deltaSeconds);
-  if (afterFrame) afterFrame();
+  if (afterFrame) {
+    // What it draws goes over this frame's picture, so the picture must be there to draw on.
+    engine_->service<Renderer>().PaintSkippedFrame();
+    afterFrame();
+  }
   if (clock_) clock_->Advance(Time::unscaledDeltaTime);
   if (recorder_) recorder_->FrameDone(Time::frameCount);
   return !quitRequested_;
 }
 
 void Application::Present() {
-  if (renderer_ && drawing_) SDL_RenderPresent(renderer_);
+  if (!renderer_ || !drawing_) return;
+  // A frame the same as the one on screen is not presented again: the window still shows it.
+  if (engine_->service<Renderer>().frameUnchanged()) return;
+  SDL_RenderPresent(renderer_);
 }
 
 void Application::ShowFatalError(const std::string& line) {
