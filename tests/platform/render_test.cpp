@@ -267,6 +267,37 @@ TEST_F(Render, AStretchedPictureLooksTheSameOnceItsStretchIsKept) {
   EXPECT_TRUE(first.argb == kept.argb);
 }
 
+// The start of a frame that holds still while something moves over it is painted once into a
+// texture and copied from there; the frame looks the same, and a change to it shows at once.
+TEST_F(Render, AStillBackdropIsComposedOnceAndLooksTheSame) {
+  auto sky =
+      Svg("<rect width='200' height='200' fill='#3080ff' fill-opacity='0.6'/>"
+          "<circle cx='100' cy='100' r='60' fill='#ffffff' fill-opacity='0.5'/>",
+          200, 200);
+  Image* ground = Box(0, 0, 200, 200)->AddComponent<Image>();
+  ground->color = {0.2f, 0.6f, 0.2f};
+  Box(0, 0, 200, 200)->AddComponent<Image>()->sprite = sky;
+  SceneObject* mover = Box(0, 0, 20, 20);
+  mover->AddComponent<Image>()->color = kRed;
+  Renderer& renderer = engine().service<Renderer>();
+  auto frameAt = [&](float x) {
+    mover->transform.anchoredPosition.x = x;
+    return Draw();
+  };
+  Renderer::Pixels left = frameAt(0), right = frameAt(50);
+  for (int i = 0; i < 40; ++i) frameAt(float(i % 2 * 50));
+  ASSERT_EQ(renderer.stats().backdropsComposed, 1);
+  EXPECT_TRUE(frameAt(0).argb == left.argb);
+  EXPECT_TRUE(frameAt(50).argb == right.argb);
+
+  ground->color = {0.8f, 0.2f, 0.2f};
+  Renderer::Pixels changed = frameAt(0);
+  EXPECT_FALSE(changed.argb == left.argb);
+  for (int i = 0; i < 40; ++i) frameAt(float(i % 2 * 50));
+  EXPECT_EQ(renderer.stats().backdropsComposed, 2);
+  EXPECT_TRUE(frameAt(0).argb == changed.argb);
+}
+
 TEST_F(Render, AFrameThatShowsNothingNewIsNotPaintedAgain) {
   auto circle = Svg("<circle cx='16' cy='16' r='14' fill='#ff0000'/>", 32, 32);
   auto square = Svg("<rect x='2' y='2' width='28' height='28' fill='#00ff00'/>", 32, 32);

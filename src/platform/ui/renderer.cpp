@@ -27,6 +27,10 @@ constexpr int kKeepSpriteFrames = 600;
 constexpr int kKeepTextFrames = 30;
 // Stretched copies are as large as what they show and cheap to make again.
 constexpr int kKeepStretchFrames = 120;
+// Frames the start of the list must hold before it is composed into a backdrop, and how many
+// windows' worth of pixels it must paint for the one copy of the backdrop to pay.
+constexpr int kBackdropSteadyFrames = 30;
+constexpr float kBackdropWindows = 1.5f;
 
 constexpr float kPi = 3.14159265358979f;
 
@@ -54,6 +58,23 @@ struct Renderer::State {
   // Textures made so far when `painted` was collected: a texture made since may sit at the
   // address of one freed, so a list that names it is never taken for the same.
   int texturesMadeWhenPainted = -1;
+
+  // The first commands of the frame, painted once into a texture of the window's size while
+  // they stay the same frame after frame (the sky, the board's frame) and copied in one go.
+  struct Backdrop {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    Color32 background;
+    std::vector<DrawList::Command> commands;  // what it holds; empty when it holds nothing
+    int steadyFrames = 0, steadyLength = 0;   // how long the list has begun the same way
+  } backdrop;
+  int paintedFromBackdrop = 0;  // of `painted`'s commands, how many the backdrop holds
+
+  void FreeBackdrop() {
+    if (backdrop.texture) SDL_DestroyTexture(backdrop.texture);
+    backdrop = {};
+    paintedFromBackdrop = 0;
+  }
 
   void FreeTexts() {
     for (auto& [id, t] : texts) SDL_DestroyTexture(t.texture);
@@ -115,6 +136,7 @@ Renderer::~Renderer() { SetTarget(nullptr); }
 void Renderer::SetTarget(SDL_Renderer* target) {
   if (target == state_->target) return;
   state_->FreeTexts();
+  state_->FreeBackdrop();
   state_->sprites.reset();
   state_->stretches.reset();
   state_->target = target;
@@ -164,11 +186,83 @@ void Renderer::RunStage(FrameStage stage) {
     ++s.stats.framesUnchanged;
     return;
   }
+  int steady = s.onTarget ? SteadyCommands(s.list, s.painted) : 0;
   std::swap(s.list, s.painted);
   s.texturesMadeWhenPainted = made;
   s.onTarget = true;
+  UpdateBackdrop(steady);
   Paint();
   ++s.stats.framesDrawn;
+}
+
+namespace {
+// How many commands two lists begin with in common, up to the first run of triangles.
+int CommonStart(const DrawList& a, const DrawList& b) {
+  if (a.width != b.width || a.height != b.height || !(a.background == b.background)) return 0;
+  std::size_t n = 0, most = std::min(a.commands.size(), b.commands.size());
+  while (n < most && a.commands[n].kind != DrawList::Kind::Triangles && a.commands[n] == b.commands[n]) ++n;
+  return int(n);
+}
+
+// The pixels the first `count` commands paint, in windows, the clear included: a rough measure
+// of what painting them costs.
+float CoveredWindows(const DrawList& list, int count) {
+  float window = float(list.width) * float(list.height), covered = window;
+  for (int i = 0; i < count; ++i) {
+    const DrawList::Command& c = list.commands[std::size_t(i)];
+    float w = std::min(c.x + c.w, float(list.width)) - std::max(c.x, 0.f);
+    float h = std::min(c.y + c.h, float(list.height)) - std::max(c.y, 0.f);
+    if (w > 0 && h > 0) covered += w * h;
+  }
+  return covered / window;
+}
+}  // namespace
+
+int Renderer::SteadyCommands(const DrawList& now, const DrawList& before) const { return CommonStart(now, before); }
+
+void Renderer::UpdateBackdrop(int steady) {
+  State& s = *state_;
+  State::Backdrop& b = s.backdrop;
+  const DrawList& list = s.painted;
+  const std::size_t held = b.commands.size();
+  bool holds = composesBackdrops && held > 0 && held <= list.commands.size() && b.width == list.width &&
+               b.height == list.height && b.background == list.background &&
+               std::equal(b.commands.begin(), b.commands.end(), list.commands.begin());
+  // A backdrop left unused is dropped: the textures it was painted from may be freed meanwhile.
+  if (!holds) b.commands.clear();
+  s.paintedFromBackdrop = holds ? int(held) : 0;
+
+  b.steadyFrames = steady > int(held) ? b.steadyFrames + 1 : 0;
+  b.steadyLength = b.steadyFrames == 1 ? steady : std::min(b.steadyLength, steady);
+  if (!composesBackdrops || b.steadyFrames < kBackdropSteadyFrames ||
+      CoveredWindows(list, b.steadyLength) < kBackdropWindows)
+    return;
+  b.steadyFrames = 0;
+  if (ComposeBackdrop(b.steadyLength)) s.paintedFromBackdrop = b.steadyLength;
+}
+
+bool Renderer::ComposeBackdrop(int count) {
+  State& s = *state_;
+  State::Backdrop& b = s.backdrop;
+  const DrawList& list = s.painted;
+  if (!b.texture || b.width != list.width || b.height != list.height) {
+    if (b.texture) SDL_DestroyTexture(b.texture);
+    // In the window's own format, so that what is painted into it comes out as it would on the
+    // window, and is copied onto it as a plain block.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_Window* window = SDL_RenderGetWindow(s.target)) format = SDL_GetWindowPixelFormat(window);
+    b.texture = SDL_CreateTexture(s.target, format, SDL_TEXTUREACCESS_TARGET, list.width, list.height);
+    b.width = list.width, b.height = list.height;
+    if (!b.texture) return false;
+    SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
+  }
+  if (SDL_SetRenderTarget(s.target, b.texture) != 0) return false;
+  PaintCommands(list, 0, count);
+  SDL_SetRenderTarget(s.target, nullptr);
+  b.background = list.background;
+  b.commands.assign(list.commands.begin(), list.commands.begin() + count);
+  ++s.stats.backdropsComposed;
+  return true;
 }
 
 void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, float parentAlpha,
@@ -491,13 +585,26 @@ void PaintCommand(SDL_Renderer* target, const DrawList& list, const DrawList::Co
 void Renderer::Paint() {
   State& s = *state_;
   const DrawList& list = s.painted;
-  SDL_Renderer* target = s.target;
+  if (s.paintedFromBackdrop == 0) {
+    PaintCommands(list, 0, int(list.commands.size()));
+    return;
+  }
+  SDL_RenderSetClipRect(s.target, nullptr);
+  SDL_RenderCopy(s.target, s.backdrop.texture, nullptr, nullptr);
+  PaintCommands(list, s.paintedFromBackdrop, int(list.commands.size()));
+}
+
+void Renderer::PaintCommands(const DrawList& list, int first, int end) {
+  SDL_Renderer* target = state_->target;
   SDL_RenderSetClipRect(target, nullptr);
-  SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(target, list.background.r, list.background.g, list.background.b, list.background.a);
-  SDL_RenderClear(target);
+  if (first == 0) {
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target, list.background.r, list.background.g, list.background.b, list.background.a);
+    SDL_RenderClear(target);
+  }
   const DrawList::Command* previous = nullptr;
-  for (const DrawList::Command& c : list.commands) {
+  for (int i = first; i < end; ++i) {
+    const DrawList::Command& c = list.commands[std::size_t(i)];
     if (!previous ? c.clipped : (c.clipped != previous->clipped || !(c.clip == previous->clip))) ApplyClip(target, c);
     PaintCommand(target, list, c);
     previous = &c;

@@ -23,7 +23,9 @@ class SceneObject;
 // fills triangles pixel by pixel through a scratch buffer the size of their bounds. So the
 // frame is first collected into a draw list where every rectangle stays a rectangle (a copy or
 // a fill, a quarter-turned picture a turned copy) and only true meshes stay triangles; then, if
-// the list is the one already on the target, nothing is painted at all.
+// the list is the one already on the target, nothing is painted at all. The commands a frame
+// begins with that stay the same while the rest moves (the sky and the board's frame under the
+// tiles) are composed once into a texture of the window's size and copied as one block.
 class Renderer : public EngineService {
  public:
   explicit Renderer(Engine& engine);
@@ -49,13 +51,14 @@ class Renderer : public EngineService {
   bool SavePng(const std::string& file);
 
   struct Stats {
-    int meshesDrawn = 0;      // in the last frame's draw list
-    int geometryDraws = 0;    // of them, how many went to the triangle rasteriser
-    int spriteRasters = 0;    // sprite textures made so far
-    int textTextures = 0;     // text textures made so far
-    int textRasters = 0;      // texts laid out and rasterised so far
-    int framesDrawn = 0;      // painted on the target so far
-    int framesUnchanged = 0;  // found the same as the one on the target, and not painted again
+    int meshesDrawn = 0;        // in the last frame's draw list
+    int geometryDraws = 0;      // of them, how many went to the triangle rasteriser
+    int spriteRasters = 0;      // sprite textures made so far
+    int textTextures = 0;       // text textures made so far
+    int textRasters = 0;        // texts laid out and rasterised so far
+    int framesDrawn = 0;        // painted on the target so far
+    int framesUnchanged = 0;    // found the same as the one on the target, and not painted again
+    int backdropsComposed = 0;  // steady starts of the frame painted into a texture so far
   };
   Stats stats() const;
 
@@ -64,6 +67,8 @@ class Renderer : public EngineService {
   bool frameUnchanged() const;
   // Off, every frame is painted even when nothing changed (to measure the cost of painting).
   bool skipsUnchangedFrames = true;
+  // Off, the steady start of the frame is painted command by command every time.
+  bool composesBackdrops = true;
   // Paints the next frame whatever it holds: the target lost its pixels (a window exposed).
   void Invalidate();
   // Paints the frame again if the last draw stage skipped it, for those who draw over it or
@@ -81,6 +86,11 @@ class Renderer : public EngineService {
   // texture made once.
   void UseStretchedCopy(DrawList::Command& command, std::uint64_t sourceId);
   void Paint();
+  void PaintCommands(const DrawList& list, int first, int end);
+  int SteadyCommands(const DrawList& now, const DrawList& before) const;
+  // Keeps the first commands of the frame composed in a texture while they hold still.
+  void UpdateBackdrop(int steadyCommands);
+  bool ComposeBackdrop(int count);
 
   Engine& engine_;
   std::unique_ptr<State> state_;
