@@ -2,10 +2,11 @@
 // of 96 px and a line of text, steady (as the game runs, where a frame that shows nothing new
 // is not painted again, and painted every frame); the same board popping in with a scale
 // tween; and a score text that changes every frame. Then the game's own screens on the 450 x
-// 800 window: the start panel, steady and painted every frame, and a level in play. Target
-// (release build): a painted frame of the start panel or of a level within 1.5 ms, and no
-// allocation per drawn frame (SDL's included: the software renderer's scratch surfaces were
-// what a frame allocated).
+// 800 window: the start panel, steady, painted every frame, and painted whole (every command,
+// no composed backdrop, as a headless screenshot's one frame is), and a level in play, as it
+// runs and painted whole. Target (release build): a painted frame of the start panel or of a
+// level within 1.5 ms, and no allocation per drawn frame (SDL's included: the software
+// renderer's scratch surfaces were what a frame allocated).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -157,24 +158,48 @@ void Measure(benchmark::State& state, PlayedGame& game) {
   Report(state, renderer, before, sdlBefore, painted);
 }
 
-void StartPanel(benchmark::State& state, bool skipsUnchanged) {
+struct Painting {
+  bool skipsUnchanged = true;
+  bool composesBackdrops = true;
+};
+
+void Configure(PlayedGame& game, Painting painting) {
+  Renderer& renderer = game.app->engine().service<Renderer>();
+  renderer.skipsUnchangedFrames = painting.skipsUnchanged;
+  renderer.composesBackdrops = painting.composesBackdrops;
+}
+
+void StartPanel(benchmark::State& state, Painting painting) {
   PlayedGame game({.player = false});
-  game.app->engine().service<Renderer>().skipsUnchangedFrames = skipsUnchanged;
+  Configure(game, painting);
   for (int i = 0; i < 120; ++i) game.Frame();  // the panel's opening tweens run out
   Measure(state, game);
 }
 
-void BM_StartPanel(benchmark::State& state) { StartPanel(state, true); }
+void BM_StartPanel(benchmark::State& state) { StartPanel(state, {}); }
 BENCHMARK(BM_StartPanel)->Unit(benchmark::kMillisecond);
 
-void BM_StartPanelPaintedEveryFrame(benchmark::State& state) { StartPanel(state, false); }
+void BM_StartPanelPaintedEveryFrame(benchmark::State& state) { StartPanel(state, {.skipsUnchanged = false}); }
 BENCHMARK(BM_StartPanelPaintedEveryFrame)->Unit(benchmark::kMillisecond);
 
+// Every command painted afresh every frame, as the one frame of a headless screenshot is.
+void BM_StartPanelPaintedWhole(benchmark::State& state) {
+  StartPanel(state, {.skipsUnchanged = false, .composesBackdrops = false});
+}
+BENCHMARK(BM_StartPanelPaintedWhole)->Unit(benchmark::kMillisecond);
+
 // The automatic player in a level: the board rises, tiles are tapped and cleared.
-void BM_LevelInPlay(benchmark::State& state) {
+void LevelInPlay(benchmark::State& state, Painting painting) {
   PlayedGame game({});
+  Configure(game, painting);
   if (!game.PlayUntilALevel()) state.SkipWithError("no level came up");
   Measure(state, game);
 }
+
+void BM_LevelInPlay(benchmark::State& state) { LevelInPlay(state, {}); }
 BENCHMARK(BM_LevelInPlay)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
+void BM_LevelInPlayPaintedWhole(benchmark::State& state) { LevelInPlay(state, {.composesBackdrops = false}); }
+BENCHMARK(BM_LevelInPlayPaintedWhole)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
 }  // namespace
