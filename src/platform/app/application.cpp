@@ -278,7 +278,16 @@ bool Application::Step(float deltaSeconds) {
 void Application::Present() {
   if (!renderer_ || !drawing_) return;
   // A frame the same as the one on screen is not presented again: the window still shows it.
-  if (engine_->service<Renderer>().frameUnchanged()) return;
+  // Where the present would have waited for the display's refresh, the loop waits as long
+  // instead, so that a window where nothing moves does not spin.
+  if (engine_->service<Renderer>().frameUnchanged()) {
+    SDL_RendererInfo info{};
+    SDL_DisplayMode mode{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+        SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0)
+      SDL_Delay(Uint32(1000 / (mode.refresh_rate > 0 ? mode.refresh_rate : 60)));
+    return;
+  }
   SDL_RenderPresent(renderer_);
 }
 
