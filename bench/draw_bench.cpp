@@ -153,9 +153,12 @@ BENCHMARK(BM_ScoreChangingEveryFrame)->Unit(benchmark::kMillisecond);
 void Measure(benchmark::State& state, PlayedGame& game) {
   Renderer& renderer = game.app->engine().service<Renderer>();
   long before = AllocationCount(), sdlBefore = SdlAllocationCount();
-  int painted = renderer.stats().framesDrawn;
+  int painted = renderer.stats().framesDrawn, rasters = renderer.stats().spriteRasters;
   for (auto _ : state) game.Frame();
   Report(state, renderer, before, sdlBefore, painted);
+  // New rows of tiles, and tiles popping in, have their pictures rasterised as they come.
+  state.counters["rasters/frame"] =
+      double(renderer.stats().spriteRasters - rasters) / static_cast<double>(state.iterations());
 }
 
 struct Painting {
