@@ -281,9 +281,12 @@ void Application::Present() {
   // Where the present would have waited for the display's refresh, the loop waits as long
   // instead, so that a window where nothing moves does not spin.
   if (engine_->service<Renderer>().frameUnchanged()) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offDisplay = !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
     SDL_RendererInfo info{};
     SDL_DisplayMode mode{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+    if (!options_.headless && !offDisplay && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+        (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
         SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0)
       SDL_Delay(Uint32(1000 / (mode.refresh_rate > 0 ? mode.refresh_rate : 60)));
     return;
