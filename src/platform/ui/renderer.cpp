@@ -35,6 +35,27 @@ constexpr float kBackdropWindows = 1.5f;
 constexpr float kPi = 3.14159265358979f;
 
 Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+
+// How many commands two lists begin with in common, up to the first run of triangles.
+int CommonStart(const DrawList& a, const DrawList& b) {
+  if (a.width != b.width || a.height != b.height || !(a.background == b.background)) return 0;
+  std::size_t n = 0, most = std::min(a.commands.size(), b.commands.size());
+  while (n < most && a.commands[n].kind != DrawList::Kind::Triangles && a.commands[n] == b.commands[n]) ++n;
+  return int(n);
+}
+
+// The pixels the first `count` commands paint, in windows, the clear included: a rough measure
+// of what painting them costs.
+float CoveredWindows(const DrawList& list, int count) {
+  float window = float(list.width) * float(list.height), covered = window;
+  for (int i = 0; i < count; ++i) {
+    const DrawList::Command& c = list.commands[std::size_t(i)];
+    float w = std::min(c.x + c.w, float(list.width)) - std::max(c.x, 0.f);
+    float h = std::min(c.y + c.h, float(list.height)) - std::max(c.y, 0.f);
+    if (w > 0 && h > 0) covered += w * h;
+  }
+  return covered / window;
+}
 }  // namespace
 
 struct Renderer::State {
@@ -186,7 +207,7 @@ void Renderer::RunStage(FrameStage stage) {
     ++s.stats.framesUnchanged;
     return;
   }
-  int steady = s.onTarget ? SteadyCommands(s.list, s.painted) : 0;
+  int steady = s.onTarget ? CommonStart(s.list, s.painted) : 0;
   std::swap(s.list, s.painted);
   s.texturesMadeWhenPainted = made;
   s.onTarget = true;
@@ -194,31 +215,6 @@ void Renderer::RunStage(FrameStage stage) {
   Paint();
   ++s.stats.framesDrawn;
 }
-
-namespace {
-// How many commands two lists begin with in common, up to the first run of triangles.
-int CommonStart(const DrawList& a, const DrawList& b) {
-  if (a.width != b.width || a.height != b.height || !(a.background == b.background)) return 0;
-  std::size_t n = 0, most = std::min(a.commands.size(), b.commands.size());
-  while (n < most && a.commands[n].kind != DrawList::Kind::Triangles && a.commands[n] == b.commands[n]) ++n;
-  return int(n);
-}
-
-// The pixels the first `count` commands paint, in windows, the clear included: a rough measure
-// of what painting them costs.
-float CoveredWindows(const DrawList& list, int count) {
-  float window = float(list.width) * float(list.height), covered = window;
-  for (int i = 0; i < count; ++i) {
-    const DrawList::Command& c = list.commands[std::size_t(i)];
-    float w = std::min(c.x + c.w, float(list.width)) - std::max(c.x, 0.f);
-    float h = std::min(c.y + c.h, float(list.height)) - std::max(c.y, 0.f);
-    if (w > 0 && h > 0) covered += w * h;
-  }
-  return covered / window;
-}
-}  // namespace
-
-int Renderer::SteadyCommands(const DrawList& now, const DrawList& before) const { return CommonStart(now, before); }
 
 void Renderer::UpdateBackdrop(int steady) {
   State& s = *state_;

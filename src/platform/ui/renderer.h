@@ -20,7 +20,8 @@ class SceneObject;
 // without allocating once its textures are made.
 //
 // The software rasteriser is the measure of cost: it copies an upright picture as a block, but
-// fills triangles pixel by pixel through a scratch buffer the size of their bounds. So the
+// fills triangles pixel by pixel, and stretches a blended picture through a scratch surface the
+// size of the copy (window-sized for the backdrop) every time it is drawn. So the
 // frame is first collected into a draw list where every rectangle stays a rectangle (a copy or
 // a fill, a quarter-turned picture a turned copy) and only true meshes stay triangles; then, if
 // the list is the one already on the target, nothing is painted at all. The commands a frame
@@ -87,7 +88,6 @@ class Renderer : public EngineService {
   void UseStretchedCopy(DrawList::Command& command, std::uint64_t sourceId);
   void Paint();
   void PaintCommands(const DrawList& list, int first, int end);
-  int SteadyCommands(const DrawList& now, const DrawList& before) const;
   // Keeps the first commands of the frame composed in a texture while they hold still.
   void UpdateBackdrop(int steadyCommands);
   bool ComposeBackdrop(int count);
