@@ -60,6 +60,7 @@ float CoveredWindows(const DrawList& list, int count) {
 
 struct Renderer::State {
   SDL_Renderer* target = nullptr;
+  bool software = false;  // the target paints on the CPU
   std::unique_ptr<SpriteCache> sprites;
   std::unique_ptr<StretchCache> stretches;
   struct TextTexture {
@@ -164,6 +165,8 @@ void Renderer::SetTarget(SDL_Renderer* target) {
   state_->onTarget = false;
   state_->unchanged = false;
   if (target) {
+    SDL_RendererInfo info{};
+    state_->software = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     state_->sprites = std::make_unique<SpriteCache>(target);
     state_->stretches = std::make_unique<StretchCache>(target);
   }
@@ -545,7 +548,27 @@ void ApplyClip(SDL_Renderer* target, const DrawList::Command& command) {
   SDL_RenderSetClipRect(target, &r);
 }
 
-void PaintCommand(SDL_Renderer* target, const DrawList& list, const DrawList::Command& c) {
+// A stretch that is only passing through (a scale tween, the one frame of a screenshot) is made
+// in a scratch texture kept for the purpose and blended from there one to one: the same two
+// steps the software renderer takes, without the scratch surface it would allocate each time.
+void PaintStretched(SDL_Renderer* target, StretchCache& scratch, const DrawList::Command& c) {
+  int w = int(c.w), h = int(c.h);
+  SDL_Rect source{c.sx, c.sy, c.sw, c.sh};
+  SDL_FRect dest{c.x, c.y, c.w, c.h};
+  SDL_Texture* into = scratch.Stretch(c.texture, source, w, h);
+  if (!into) {
+    SDL_RenderCopyF(target, c.texture, &source, &dest);
+    return;
+  }
+  // Drawing into a texture and back leaves no clip in force.
+  ApplyClip(target, c);
+  Tint(into, c.color);
+  SDL_Rect stretched{0, 0, w, h};
+  SDL_RenderCopyF(target, into, &stretched, &dest);
+}
+
+// `scratch` is given where the target paints on the CPU.
+void PaintCommand(SDL_Renderer* target, StretchCache* scratch, const DrawList& list, const DrawList::Command& c) {
   static_assert(sizeof(Color32) == sizeof(SDL_Color));
   switch (c.kind) {
     case DrawList::Kind::Fill: {
@@ -560,8 +583,15 @@ void PaintCommand(SDL_Renderer* target, const DrawList& list, const DrawList::Co
       Tint(c.texture, c.color);
       SDL_Rect source{c.sx, c.sy, c.sw, c.sh};
       SDL_FRect dest{c.x, c.y, c.w, c.h};
-      if (c.kind == DrawList::Kind::Copy) SDL_RenderCopyF(target, c.texture, &source, &dest);
-      else SDL_RenderCopyExF(target, c.texture, &source, &dest, c.angle, nullptr, SDL_RendererFlip(c.flip));
+      if (c.kind == DrawList::Kind::TurnedCopy) {
+        SDL_RenderCopyExF(target, c.texture, &source, &dest, c.angle, nullptr, SDL_RendererFlip(c.flip));
+        break;
+      }
+      if (scratch && (int(c.w) != c.sw || int(c.h) != c.sh)) {
+        PaintStretched(target, *scratch, c);
+        break;
+      }
+      SDL_RenderCopyF(target, c.texture, &source, &dest);
       break;
     }
     case DrawList::Kind::Triangles: {
@@ -602,7 +632,7 @@ void Renderer::PaintCommands(const DrawList& list, int first, int end) {
   for (int i = first; i < end; ++i) {
     const DrawList::Command& c = list.commands[std::size_t(i)];
     if (!previous ? c.clipped : (c.clipped != previous->clipped || !(c.clip == previous->clip))) ApplyClip(target, c);
-    PaintCommand(target, list, c);
+    PaintCommand(target, state_->software ? state_->stretches.get() : nullptr, list, c);
     previous = &c;
   }
   SDL_RenderSetClipRect(target, nullptr);

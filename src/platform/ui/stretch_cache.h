@@ -2,14 +2,15 @@
 #include <cstdint>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
 // Pictures copied stretched to the size they are drawn at, made once that size has held for a
 // few frames: a panel's art drawn at another shape than its own, a bitmap drawn smaller. The
 // software renderer stretches a blended copy through a scratch surface the size of the copy,
-// every frame; a copy made once is then blitted one to one. Sizes that only pass through, as
-// in a scale tween, are stretched as they come.
+// made and freed every time; a copy made once is then blitted one to one. Sizes that only pass
+// through, as in a scale tween, are stretched into a scratch texture kept for the purpose.
 class StretchCache {
  public:
   struct Part {
@@ -27,6 +28,10 @@ class StretchCache {
   // A texture of exactly w x h holding `part` stretched, once the same stretch has been asked
   // for in a few frames running; null until then, or when the target cannot draw into textures.
   SDL_Texture* Get(const Part& part, int w, int h, int frame);
+  // Paints `part` of `texture` stretched to w x h into the top-left corner of a scratch texture
+  // in the texture's own format, kept and grown as needed, and returns it (null when the target
+  // cannot draw into textures). The target is left as it was; its clip is not.
+  SDL_Texture* Stretch(SDL_Texture* texture, const SDL_Rect& part, int w, int h);
   // Drops stretches not asked for last frame that are still waiting, and frees made ones not
   // used since `frame` - keepFrames.
   void EndFrame(int frame, int keepFrames);
@@ -39,9 +44,17 @@ class StretchCache {
     SDL_Texture* texture;  // null while waiting to settle
     int since, lastUsed;
   };
+  struct Scratch {
+    std::uint32_t format;
+    SDL_Texture* texture;
+    int w, h;
+  };
   SDL_Texture* Make(const Part& part, int w, int h);
+  // Copies `part` of `from` stretched over the whole of `into`, or its top-left w x h.
+  bool CopyStretched(SDL_Texture* from, const SDL_Rect& part, SDL_Texture* into, int w, int h);
 
   SDL_Renderer* target_;
   std::vector<Entry> entries_;
+  std::vector<Scratch> scratches_;
   int made_ = 0;
 };
