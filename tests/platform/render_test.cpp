@@ -253,18 +253,43 @@ TEST_F(Render, OnlyTrueMeshesAreDrawnAsTriangles) {
   }
 }
 
-// A picture drawn at another shape than its own is stretched every frame until the shape has
-// held, then copied from a stretched texture made once: the frame looks the same either way.
-TEST_F(Render, AStretchedPictureLooksTheSameOnceItsStretchIsKept) {
+// A picture drawn at another shape than its own, or turned by quarter turns or mirrored, is
+// stretched or turned as it is drawn until that has held, then copied from a texture made once
+// that holds it so: the frame looks the same either way.
+TEST_F(Render, AStretchedOrTurnedPictureLooksTheSameOnceItIsKept) {
   auto sprite =
-      Svg("<circle cx='32' cy='32' r='28' fill='#ff8000'/><rect x='8' y='28' width='48' height='8' fill='#0000ff'/>",
+      Svg("<circle cx='32' cy='32' r='28' fill='#ff8000' fill-opacity='0.7'/>"
+          "<rect x='8' y='28' width='40' height='8' fill='#0000ff'/>",
           64, 64);
-  Box(20, 30, 150, 70)->AddComponent<Image>()->sprite = sprite;
-  engine().service<Renderer>().skipsUnchangedFrames = false;
-  Renderer::Pixels first = Draw();
-  Renderer::Pixels kept = Draw(8);
-  ASSERT_GT(InkOf(first).count, 3000);
-  EXPECT_TRUE(first.argb == kept.argb);
+  struct Case {
+    const char* name;
+    Vec2 size, scale;
+    float degrees;
+  };
+  const Case cases[] = {
+      {"stretched", {150, 70}, {1, 1}, 0},
+      {"turned a quarter", {64, 64}, {1, 1}, 90},
+      {"mirrored", {64, 64}, {-1, 1}, 0},
+      {"mirrored and turned back a quarter", {64, 64}, {-1, 1}, -90},
+  };
+  Renderer& renderer = engine().service<Renderer>();
+  renderer.skipsUnchangedFrames = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* box = Box(100, 100, 0, 0);
+    box->transform.localScale = {c.scale.x, c.scale.y, 1};
+    box->transform.localRotation = c.degrees;
+    Box(-c.size.x / 2, -c.size.y / 2, c.size.x, c.size.y, box)->AddComponent<Image>()->sprite = sprite;
+    int kept = renderer.stats().keptCopies;
+    Renderer::Pixels first = Draw();
+    Renderer::Pixels later = Draw(8);
+    EXPECT_EQ(renderer.stats().keptCopies, kept + 1);
+    ASSERT_GT(InkOf(first).count, 2000);
+    int differing = 0;
+    for (std::size_t i = 0; i < first.argb.size(); ++i) differing += first.argb[i] != later.argb[i];
+    EXPECT_EQ(differing, 0);
+    box->Destroy();
+  }
 }
 
 // The start of a frame that holds still while something moves over it is painted once into a

@@ -175,6 +175,7 @@ void Renderer::SetTarget(SDL_Renderer* target) {
 Renderer::Stats Renderer::stats() const {
   Stats s = state_->stats;
   s.spriteRasters = state_->sprites ? state_->sprites->rasterCount() : 0;
+  s.keptCopies = state_->stretches ? state_->stretches->madeCount() : 0;
   if (const TextCache* texts = engine_.findService<TextCache>()) s.textRasters = texts->renderCount();
   return s;
 }
@@ -509,7 +510,7 @@ void Renderer::CollectMeshes(const Affine& world, float alpha, const DrawList::C
       if (command.color.a == 0) continue;
       if (IsUprightRectangle(q) && (!texture || PlaceCopy(command, mesh, q))) {
         if (!texture) PlaceFill(command, q);
-        if (command.kind == DrawList::Kind::Copy) UseStretchedCopy(command, mesh.texture->textureId());
+        if (texture) UseKeptCopy(command, mesh.texture->textureId());
         if (Visible(command, s.list)) s.list.commands.push_back(command);
         continue;
       }
@@ -519,16 +520,32 @@ void Renderer::CollectMeshes(const Affine& world, float alpha, const DrawList::C
   }
 }
 
-void Renderer::UseStretchedCopy(DrawList::Command& command, std::uint64_t sourceId) {
-  int w = int(command.w), h = int(command.h);
-  if (w == command.sw && h == command.sh) return;
+void Renderer::UseKeptCopy(DrawList::Command& command, std::uint64_t sourceId) {
   State& s = *state_;
   StretchCache::Part part{sourceId, command.texture, command.sx, command.sy, command.sw, command.sh};
-  if (SDL_Texture* stretched = s.stretches->Get(part, w, h, s.frame)) {
-    command.texture = stretched;
-    command.sx = command.sy = 0;
-    command.sw = w, command.sh = h;
+  int w = int(command.w), h = int(command.h);
+  if (command.kind == DrawList::Kind::TurnedCopy) {
+    part.quarterTurns = (int(std::lround(command.angle / 90)) % 4 + 4) % 4;
+    part.flip = command.flip;
+    // Turned and stretched at once, the software renderer resamples in a way a copy made in
+    // two steps would not match to the pixel; that is rare enough to leave as it is.
+    if (w != command.sw || h != command.sh) return;
+    if (part.quarterTurns % 2 == 1) std::swap(w, h);
+  } else if (w == command.sw && h == command.sh) {
+    return;
   }
+  SDL_Texture* kept = s.stretches->Get(part, w, h, s.frame);
+  if (!kept) return;
+  // The turned picture's rectangle on screen, about the same centre.
+  float cx = command.x + command.w / 2, cy = command.y + command.h / 2;
+  command.kind = DrawList::Kind::Copy;
+  command.texture = kept;
+  command.flip = 0;
+  command.angle = 0;
+  command.sx = command.sy = 0;
+  command.sw = w, command.sh = h;
+  command.x = cx - float(w) / 2, command.y = cy - float(h) / 2;
+  command.w = float(w), command.h = float(h);
 }
 
 namespace {

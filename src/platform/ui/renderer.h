@@ -60,6 +60,7 @@ class Renderer : public EngineService {
     int framesDrawn = 0;        // painted on the target so far
     int framesUnchanged = 0;    // found the same as the one on the target, and not painted again
     int backdropsComposed = 0;  // steady starts of the frame painted into a texture so far
+    int keptCopies = 0;         // pictures stretched or turned once into a texture of their own so far
   };
   Stats stats() const;
 
@@ -83,9 +84,9 @@ class Renderer : public EngineService {
   struct State;
   void DrawObject(const SceneObject& object, const Affine& parentWorld, float parentAlpha, const DrawList::Clip* clip);
   void CollectMeshes(const Affine& world, float alpha, const DrawList::Clip* clip);
-  // A copy stretched the same way for a few frames becomes a one-to-one copy of a stretched
-  // texture made once.
-  void UseStretchedCopy(DrawList::Command& command, std::uint64_t sourceId);
+  // A copy stretched or turned the same way for a few frames becomes a one-to-one copy of a
+  // texture made once that holds it so.
+  void UseKeptCopy(DrawList::Command& command, std::uint64_t sourceId);
   void Paint();
   void PaintCommands(const DrawList& list, int first, int end);
   // Keeps the first commands of the frame composed in a texture while they hold still.

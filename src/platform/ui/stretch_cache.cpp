@@ -38,7 +38,8 @@ SDL_Texture* StretchCache::Make(const Part& part, int w, int h) {
   SDL_QueryTexture(part.texture, &format, nullptr, nullptr, nullptr);
   SDL_Texture* texture = SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_TARGET, w, h);
   SDL_Rect source{part.x, part.y, part.w, part.h};
-  if (!texture || !CopyStretched(part.texture, source, texture, w, h)) {
+  bool turned = part.quarterTurns != 0 || part.flip != 0;
+  if (!texture || !(turned ? CopyTurned(part, texture, w, h) : CopyStretched(part.texture, source, texture, w, h))) {
     if (texture) SDL_DestroyTexture(texture);
     return nullptr;
   }
@@ -65,6 +66,30 @@ bool StretchCache::CopyStretched(SDL_Texture* from, const SDL_Rect& part, SDL_Te
   SDL_SetTextureBlendMode(from, blend);
   SDL_SetTextureColorMod(from, r, g, b);
   SDL_SetTextureAlphaMod(from, a);
+  SDL_SetRenderTarget(target_, previous);
+  return true;
+}
+
+bool StretchCache::CopyTurned(const Part& part, SDL_Texture* into, int w, int h) {
+  SDL_Texture* previous = SDL_GetRenderTarget(target_);
+  if (SDL_SetRenderTarget(target_, into) != 0) return false;
+  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(target_, 0, 0, 0, 0);
+  SDL_RenderSetClipRect(target_, nullptr);
+  SDL_RenderClear(target_);
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(part.texture, &blend);
+  SDL_SetTextureBlendMode(part.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(part.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(part.texture, 255);
+  // The picture upright, centred, turned about its centre to fill the texture.
+  bool sideways = part.quarterTurns % 2 == 1;
+  int uw = sideways ? h : w, uh = sideways ? w : h;
+  SDL_Rect source{part.x, part.y, part.w, part.h};
+  SDL_Rect upright{(w - uw) / 2, (h - uh) / 2, uw, uh};
+  SDL_RenderCopyEx(target_, part.texture, &source, &upright, 90.0 * part.quarterTurns, nullptr,
+                   SDL_RendererFlip(part.flip));
+  SDL_SetTextureBlendMode(part.texture, blend);
   SDL_SetRenderTarget(target_, previous);
   return true;
 }
