@@ -1,6 +1,12 @@
 // Frame cost of drawing in software on a hidden 720 x 1280 window: a board of 78 tile sprites
-// of 96 px and a line of text, steady; the same board popping in with a scale tween; and a
-// score text that changes every frame. Allocations are counted per frame.
+// of 96 px and a line of text, steady (as the game runs, where a frame that shows nothing new
+// is not painted again, and painted every frame); the same board popping in with a scale
+// tween; and a score text that changes every frame. Then the game's own screens on the 450 x
+// 800 window: the start panel, steady, painted every frame, and painted whole (every command,
+// no composed backdrop, as a headless screenshot's one frame is), and a level in play, as it
+// runs and painted whole. Target (release build): a painted frame of the start panel or of a
+// level within 1.5 ms, and no allocation per drawn frame (SDL's included: the software
+// renderer's scratch surfaces were what a frame allocated).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +21,7 @@
 #include "platform/ui/renderer.h"
 #include "platform/ui/text.h"
 #include "support/allocation_counter.h"
+#include "support/played_game.h"
 
 namespace {
 // Tile pictures of about the complexity of the game's: a badge, a star of n points, a face.
@@ -77,27 +84,44 @@ struct Board {
   Renderer& renderer() { return app->engine().service<Renderer>(); }
 };
 
-void Report(benchmark::State& state, Board& board, long allocationsBefore, int rastersBefore) {
+// Allocations per drawn frame, of them SDL's, the meshes in the frame and how many went to the
+// triangle rasteriser, and the frames painted.
+void Report(benchmark::State& state, Renderer& renderer, long allocationsBefore, long sdlBefore, int paintedBefore) {
   double frames = double(state.iterations());
   state.counters["allocs/frame"] = double(AllocationCount() - allocationsBefore) / frames;
-  state.counters["rasters"] = board.renderer().stats().spriteRasters - rastersBefore;
-  state.counters["meshes"] = board.renderer().stats().meshesDrawn;
+  state.counters["sdl allocs/frame"] = double(SdlAllocationCount() - sdlBefore) / frames;
+  state.counters["meshes"] = renderer.stats().meshesDrawn;
+  state.counters["triangles"] = renderer.stats().geometryDraws;
+  state.counters["painted"] = double(renderer.stats().framesDrawn - paintedBefore) / frames;
 }
 
-void BM_SteadyBoard(benchmark::State& state) {
-  Board board;
-  for (int i = 0; i < 10; ++i) board.Frame();
-  long before = AllocationCount();
-  int rasters = board.renderer().stats().spriteRasters;
-  for (auto _ : state) board.Frame();
-  Report(state, board, before, rasters);
+void Report(benchmark::State& state, Board& board, long allocationsBefore, long sdlBefore, int rastersBefore) {
+  Report(state, board.renderer(), allocationsBefore, sdlBefore, 0);
+  state.counters["rasters"] = board.renderer().stats().spriteRasters - rastersBefore;
 }
+
+void SteadyBoard(benchmark::State& state, bool skipsUnchanged) {
+  Board board;
+  board.renderer().skipsUnchangedFrames = skipsUnchanged;
+  for (int i = 0; i < 10; ++i) board.Frame();
+  long before = AllocationCount(), sdlBefore = SdlAllocationCount();
+  int rasters = board.renderer().stats().spriteRasters;
+  int painted = board.renderer().stats().framesDrawn;
+  for (auto _ : state) board.Frame();
+  Report(state, board, before, sdlBefore, rasters);
+  state.counters["painted"] = double(board.renderer().stats().framesDrawn - painted) / double(state.iterations());
+}
+
+void BM_SteadyBoard(benchmark::State& state) { SteadyBoard(state, true); }
 BENCHMARK(BM_SteadyBoard)->Unit(benchmark::kMillisecond);
+
+void BM_SteadyBoardPaintedEveryFrame(benchmark::State& state) { SteadyBoard(state, false); }
+BENCHMARK(BM_SteadyBoardPaintedEveryFrame)->Unit(benchmark::kMillisecond);
 
 // Every tile grows from nothing to full size over 18 frames, then holds for 6.
 void BM_BoardPoppingIn(benchmark::State& state) {
   Board board;
-  long before = AllocationCount();
+  long before = AllocationCount(), sdlBefore = SdlAllocationCount();
   int rasters = board.renderer().stats().spriteRasters;
   int frame = 0;
   for (auto _ : state) {
@@ -107,7 +131,7 @@ void BM_BoardPoppingIn(benchmark::State& state) {
     board.Frame();
     ++frame;
   }
-  Report(state, board, before, rasters);
+  Report(state, board, before, sdlBefore, rasters);
   state.counters["rasters/pop"] = double(board.renderer().stats().spriteRasters - rasters) / std::max(1, frame / 24);
 }
 BENCHMARK(BM_BoardPoppingIn)->Unit(benchmark::kMillisecond)->Iterations(240);
@@ -115,14 +139,70 @@ BENCHMARK(BM_BoardPoppingIn)->Unit(benchmark::kMillisecond)->Iterations(240);
 void BM_ScoreChangingEveryFrame(benchmark::State& state) {
   Board board;
   for (int i = 0; i < 10; ++i) board.Frame();
-  long before = AllocationCount();
+  long before = AllocationCount(), sdlBefore = SdlAllocationCount();
   int rasters = board.renderer().stats().spriteRasters;
   int score = 0;
   for (auto _ : state) {
     board.label->text = "Score " + std::to_string(score++) + "   Level 7";
     board.Frame();
   }
-  Report(state, board, before, rasters);
+  Report(state, board, before, sdlBefore, rasters);
 }
 BENCHMARK(BM_ScoreChangingEveryFrame)->Unit(benchmark::kMillisecond);
+
+void Measure(benchmark::State& state, PlayedGame& game) {
+  Renderer& renderer = game.app->engine().service<Renderer>();
+  long before = AllocationCount(), sdlBefore = SdlAllocationCount();
+  int painted = renderer.stats().framesDrawn, rasters = renderer.stats().spriteRasters;
+  for (auto _ : state) game.Frame();
+  Report(state, renderer, before, sdlBefore, painted);
+  // New rows of tiles, and tiles popping in, have their pictures rasterised as they come.
+  state.counters["rasters/frame"] =
+      double(renderer.stats().spriteRasters - rasters) / static_cast<double>(state.iterations());
+}
+
+struct Painting {
+  bool skipsUnchanged = true;
+  bool composesBackdrops = true;
+};
+
+void Configure(PlayedGame& game, Painting painting) {
+  Renderer& renderer = game.app->engine().service<Renderer>();
+  renderer.skipsUnchangedFrames = painting.skipsUnchanged;
+  renderer.composesBackdrops = painting.composesBackdrops;
+}
+
+void StartPanel(benchmark::State& state, Painting painting) {
+  PlayedGame game({.player = false});
+  Configure(game, painting);
+  for (int i = 0; i < 120; ++i) game.Frame();  // the panel's opening tweens run out
+  Measure(state, game);
+}
+
+void BM_StartPanel(benchmark::State& state) { StartPanel(state, {}); }
+BENCHMARK(BM_StartPanel)->Unit(benchmark::kMillisecond);
+
+void BM_StartPanelPaintedEveryFrame(benchmark::State& state) { StartPanel(state, {.skipsUnchanged = false}); }
+BENCHMARK(BM_StartPanelPaintedEveryFrame)->Unit(benchmark::kMillisecond);
+
+// Every command painted afresh every frame, as the one frame of a headless screenshot is.
+void BM_StartPanelPaintedWhole(benchmark::State& state) {
+  StartPanel(state, {.skipsUnchanged = false, .composesBackdrops = false});
+}
+BENCHMARK(BM_StartPanelPaintedWhole)->Unit(benchmark::kMillisecond);
+
+// The automatic player in a level: the board rises, tiles are tapped and cleared.
+void LevelInPlay(benchmark::State& state, Painting painting) {
+  PlayedGame game({});
+  Configure(game, painting);
+  if (!game.PlayUntilALevel()) state.SkipWithError("no level came up");
+  Measure(state, game);
+}
+
+void BM_LevelInPlay(benchmark::State& state) { LevelInPlay(state, {}); }
+BENCHMARK(BM_LevelInPlay)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
+void BM_LevelInPlayPaintedWhole(benchmark::State& state) { LevelInPlay(state, {.composesBackdrops = false}); }
+BENCHMARK(BM_LevelInPlayPaintedWhole)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
 }  // namespace

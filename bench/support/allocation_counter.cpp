@@ -4,9 +4,34 @@
 #include <cstdlib>
 #include <new>
 
+#include <SDL2/SDL.h>
+
 namespace {
 
 std::atomic<long> allocations{0};
+std::atomic<long> sdlAllocations{0};
+
+void CountSdl() {
+  sdlAllocations.fetch_add(1, std::memory_order_relaxed);
+  allocations.fetch_add(1, std::memory_order_relaxed);
+}
+void* SdlMalloc(std::size_t size) {
+  CountSdl();
+  return std::malloc(size);
+}
+void* SdlCalloc(std::size_t count, std::size_t size) {
+  CountSdl();
+  return std::calloc(count, size);
+}
+void* SdlRealloc(void* p, std::size_t size) {
+  CountSdl();
+  return std::realloc(p, size);
+}
+void SdlFree(void* p) { std::free(p); }
+
+// Before main, so before SDL has allocated anything; SDL's own functions are malloc and free,
+// so memory it might have handed out earlier is freed the same way.
+const bool sdlCounted = SDL_SetMemoryFunctions(SdlMalloc, SdlCalloc, SdlRealloc, SdlFree) == 0;
 
 void* Allocate(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
@@ -22,6 +47,8 @@ void* AllocateOrNull(std::size_t size) noexcept {
 }  // namespace
 
 long AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+
+long SdlAllocationCount() { return sdlCounted ? sdlAllocations.load(std::memory_order_relaxed) : -1; }
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }

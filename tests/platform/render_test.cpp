@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+
+#include <SDL2/SDL.h>
 
 #include "headless_window.h"
 #include "platform/render/texture.h"
@@ -12,6 +15,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_clip.h"
+#include "platform/ui/text.h"
 
 namespace {
 constexpr Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1}, kBlack{0, 0, 0};
@@ -196,6 +200,229 @@ TEST_F(Render, ACoveringSpriteFillsTheWindowAndShowsItsFocus) {
     }
     image->sceneObject().Destroy();
   }
+}
+
+TEST_F(Render, AMirroredSpriteShowsItsPictureMirrored) {
+  // Red on the left half, blue on the right, a white bar along the top.
+  auto sprite =
+      Svg("<rect x='0' y='0' width='32' height='64' fill='#ff0000'/>"
+          "<rect x='32' y='0' width='32' height='64' fill='#0000ff'/>"
+          "<rect x='0' y='0' width='64' height='8' fill='#ffffff'/>",
+          64, 64);
+  const Color kWhite{1, 1, 1};
+  struct Sample {
+    int x, y;
+    Color color;
+  };
+  struct Case {
+    Vec2 scale;
+    float degrees;
+    Sample a, b;
+  };
+  const Case cases[] = {
+      {{-1, 1}, 0, {75, 100, kBlue}, {120, 147, kWhite}},
+      {{1, -1}, 0, {75, 100, kRed}, {120, 147, kBlue}},
+      {{-1, -1}, 0, {75, 100, kBlue}, {120, 147, kRed}},
+      // Mirrored, then turned a quarter counter-clockwise: the right half is below, the bar left.
+      {{-1, 1}, 90, {100, 75, kBlue}, {55, 80, kWhite}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scale.x << "," << c.scale.y << " " << c.degrees);
+    SceneObject* box = Box(100, 100, 0, 0);
+    box->transform.localScale = {c.scale.x, c.scale.y, 1};
+    box->transform.localRotation = c.degrees;
+    Box(-50, -50, 100, 100, box)->AddComponent<Image>()->sprite = sprite;
+    Renderer::Pixels p = Draw();
+    EXPECT_TRUE(Near(p.at(c.a.x, c.a.y), c.a.color));
+    EXPECT_TRUE(Near(p.at(c.b.x, c.b.y), c.b.color));
+    EXPECT_EQ(engine().service<Renderer>().stats().geometryDraws, 0);
+    box->Destroy();
+  }
+}
+
+// Rectangles are copied or filled as rectangles; only what is not one goes to the triangles.
+TEST_F(Render, OnlyTrueMeshesAreDrawnAsTriangles) {
+  auto sprite = Svg("<rect x='0' y='0' width='64' height='64' fill='#ff0000'/>", 64, 64);
+  struct Case {
+    const char* name;
+    float degrees;
+    bool radialFill;
+    int triangles;
+  };
+  const Case cases[] = {
+      {"upright", 0, false, 0},
+      {"half a turn", 180, false, 0},
+      {"turned a little", 14, false, 1},
+      {"a radial fill", 0, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* box = Box(100, 100, 0, 0);
+    box->transform.localRotation = c.degrees;
+    Image* image = Box(-40, -40, 80, 80, box)->AddComponent<Image>();
+    image->sprite = sprite;
+    if (c.radialFill) {
+      image->type = Image::Type::Filled;
+      image->fillMethod = Image::FillMethod::Radial360;
+      image->fillAmount = 0.6f;
+    }
+    SceneObject* flat = Box(10, 10, 20, 20);
+    flat->AddComponent<Image>()->color = kBlue;
+    Renderer::Pixels p = Draw();
+    EXPECT_EQ(engine().service<Renderer>().stats().meshesDrawn, 2);
+    EXPECT_EQ(engine().service<Renderer>().stats().geometryDraws, c.triangles);
+    int red = 0;
+    for (int y = 50; y < 150; ++y)
+      for (int x = 50; x < 150; ++x) red += Near(p.at(x, y), kRed);
+    EXPECT_NEAR(red, c.radialFill ? 0.6 * 80 * 80 : 80 * 80, 200);
+    EXPECT_TRUE(Near(p.at(20, 20), kBlue));
+    box->Destroy();
+    flat->Destroy();
+  }
+}
+
+// A picture drawn at another shape than its own, or turned by quarter turns or mirrored, is
+// stretched or turned as it is drawn until that has held, then copied from a texture made once
+// that holds it so: the frame looks the same either way.
+TEST_F(Render, AStretchedOrTurnedPictureLooksTheSameOnceItIsKept) {
+  auto sprite =
+      Svg("<circle cx='32' cy='32' r='28' fill='#ff8000' fill-opacity='0.7'/>"
+          "<rect x='8' y='28' width='40' height='8' fill='#0000ff'/>",
+          64, 64);
+  struct Case {
+    const char* name;
+    Vec2 size, scale;
+    float degrees;
+  };
+  const Case cases[] = {
+      {"stretched", {150, 70}, {1, 1}, 0},
+      {"turned a quarter", {64, 64}, {1, 1}, 90},
+      {"mirrored", {64, 64}, {-1, 1}, 0},
+      {"mirrored and turned back a quarter", {64, 64}, {-1, 1}, -90},
+  };
+  Renderer& renderer = engine().service<Renderer>();
+  renderer.skipsUnchangedFrames = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* box = Box(100, 100, 0, 0);
+    box->transform.localScale = {c.scale.x, c.scale.y, 1};
+    box->transform.localRotation = c.degrees;
+    Box(-c.size.x / 2, -c.size.y / 2, c.size.x, c.size.y, box)->AddComponent<Image>()->sprite = sprite;
+    int kept = renderer.stats().keptCopies;
+    Renderer::Pixels first = Draw();
+    Renderer::Pixels later = Draw(8);
+    EXPECT_EQ(renderer.stats().keptCopies, kept + 1);
+    ASSERT_GT(InkOf(first).count, 2000);
+    int differing = 0;
+    for (std::size_t i = 0; i < first.argb.size(); ++i) differing += first.argb[i] != later.argb[i];
+    EXPECT_EQ(differing, 0);
+    box->Destroy();
+  }
+}
+
+// The start of a frame that holds still while something moves over it is painted once into a
+// texture and copied from there; the frame looks the same, and a change to it shows at once.
+TEST_F(Render, AStillBackdropIsComposedOnceAndLooksTheSame) {
+  auto sky =
+      Svg("<rect width='200' height='200' fill='#3080ff' fill-opacity='0.6'/>"
+          "<circle cx='100' cy='100' r='60' fill='#ffffff' fill-opacity='0.5'/>",
+          200, 200);
+  Image* ground = Box(0, 0, 200, 200)->AddComponent<Image>();
+  ground->color = {0.2f, 0.6f, 0.2f};
+  Box(0, 0, 200, 200)->AddComponent<Image>()->sprite = sky;
+  SceneObject* mover = Box(0, 0, 20, 20);
+  mover->AddComponent<Image>()->color = kRed;
+  Renderer& renderer = engine().service<Renderer>();
+  auto frameAt = [&](float x) {
+    mover->transform.anchoredPosition.x = x;
+    return Draw();
+  };
+  Renderer::Pixels left = frameAt(0), right = frameAt(50);
+  for (int i = 0; i < 40; ++i) frameAt(float(i % 2 * 50));
+  ASSERT_EQ(renderer.stats().backdropsComposed, 1);
+  EXPECT_TRUE(frameAt(0).argb == left.argb);
+  EXPECT_TRUE(frameAt(50).argb == right.argb);
+
+  ground->color = {0.8f, 0.2f, 0.2f};
+  Renderer::Pixels changed = frameAt(0);
+  EXPECT_FALSE(changed.argb == left.argb);
+  for (int i = 0; i < 40; ++i) frameAt(float(i % 2 * 50));
+  EXPECT_EQ(renderer.stats().backdropsComposed, 2);
+  EXPECT_TRUE(frameAt(0).argb == changed.argb);
+}
+
+TEST_F(Render, AFrameThatShowsNothingNewIsNotPaintedAgain) {
+  auto circle = Svg("<circle cx='16' cy='16' r='14' fill='#ff0000'/>", 32, 32);
+  auto square = Svg("<rect x='2' y='2' width='28' height='28' fill='#00ff00'/>", 32, 32);
+  SceneObject* moving = Box(10, 10, 40, 40);
+  Image* flat = moving->AddComponent<Image>();
+  SceneObject* faded = Box(100, 20, 60, 60);
+  FadeGroup* fade = faded->AddComponent<FadeGroup>();
+  Image* picture = Box(0, 0, 60, 60, faded)->AddComponent<Image>();
+  picture->sprite = circle;
+  Text* label = Box(10, 120, 180, 60)->AddComponent<Text>();
+  label->text = "12";
+  label->fontSize = 30;
+  Renderer& renderer = engine().service<Renderer>();
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a box moves", [&] { moving->transform.anchoredPosition.x += 5; }},
+      {"a colour changes", [&] { flat->color = kRed; }},
+      {"a text changes", [&] { label->text = "13"; }},
+      {"a picture changes", [&] { picture->sprite = square; }},
+      {"a fade changes", [&] { fade->alpha = 0.5f; }},
+      {"an object is hidden", [&] { moving->SetActive(false); }},
+      {"the background changes",
+       [&] {
+         renderer.clearColor = {0, 0, 0.5f};
+       }},
+  };
+  // Steps without reading the frame back, which would paint it again.
+  auto stepIsUnchanged = [&](int frames) {
+    for (int i = 0; i < frames; ++i) app->Step(1.f / 60);
+    return renderer.frameUnchanged();
+  };
+  Draw(4);
+  ASSERT_TRUE(stepIsUnchanged(1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Renderer::Pixels before = renderer.ReadPixels();
+    int painted = renderer.stats().framesDrawn;
+    c.change();
+    EXPECT_FALSE(stepIsUnchanged(1));
+    EXPECT_FALSE(renderer.ReadPixels().argb == before.argb);
+    // The sprite cache and the text settle over a few frames; then nothing more is painted.
+    EXPECT_TRUE(stepIsUnchanged(6));
+    int paintedSince = renderer.stats().framesDrawn - painted;
+    EXPECT_GE(paintedSince, 1);
+    EXPECT_LE(paintedSince, 4);
+    EXPECT_TRUE(stepIsUnchanged(3));
+    EXPECT_EQ(renderer.stats().framesDrawn - painted, paintedSince);
+  }
+}
+
+TEST_F(Render, AScreenshotAfterUnchangedFramesShowsTheFrame) {
+  auto sprite = Svg("<circle cx='16' cy='16' r='14' fill='#ff0000'/>", 32, 32);
+  Box(20, 20, 64, 64)->AddComponent<Image>()->sprite = sprite;
+  Box(120, 40, 30, 90)->AddComponent<Image>()->color = kBlue;
+  Renderer& renderer = engine().service<Renderer>();
+  renderer.skipsUnchangedFrames = false;
+  Renderer::Pixels forced = Draw(4);
+  renderer.skipsUnchangedFrames = true;
+  for (int i = 0; i < 3; ++i) app->Step(1.f / 60);
+  ASSERT_TRUE(renderer.frameUnchanged());
+  // A window need not keep a frame once it is presented: what it might hold instead.
+  SDL_SetRenderDrawColor(app->renderer(), 0, 255, 0, 255);
+  SDL_RenderClear(app->renderer());
+  Renderer::Pixels shot = renderer.ReadPixels();
+  EXPECT_TRUE(shot.argb == forced.argb);
+  EXPECT_GT(InkOf(shot).count, 2000);
+  // Painted again for the picture, the frame is presented too.
+  EXPECT_FALSE(renderer.frameUnchanged());
 }
 
 TEST_F(Render, CanvasPutsReferenceCornersOnWindowCorners) {

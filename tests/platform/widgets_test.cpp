@@ -229,6 +229,23 @@ TEST_F(Widgets, TextIsRenderedAgainOnceANewScaleHolds) {
   EXPECT_EQ(differing, 0);
 }
 
+TEST_F(Widgets, ALabelIsRasterisedOnlyWhenItsTextChanges) {
+  Text* text = Box(10, 10, 180, 60)->AddComponent<Text>();
+  text->text = "Score 10";
+  text->fontSize = 24;
+  Renderer& renderer = engine().service<Renderer>();
+  renderer.skipsUnchangedFrames = false;
+  int before = renderer.stats().textRasters;
+  Draw(10);
+  EXPECT_EQ(renderer.stats().textRasters - before, 1);
+  text->text = "Score 20";
+  Draw(10);
+  EXPECT_EQ(renderer.stats().textRasters - before, 2);
+  text->color = kRed;  // one white bitmap serves every colour
+  Draw(10);
+  EXPECT_EQ(renderer.stats().textRasters - before, 2);
+}
+
 TEST_F(Widgets, CharactersTheFontLacksComeFromTheFallback) {
   bool haveFallback = false;
   for (const auto& f : FontCache::fallbackFiles) haveFallback = haveFallback || std::filesystem::exists(f);

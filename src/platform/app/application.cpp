@@ -284,6 +284,8 @@ void Application::HandleWindowEvent(std::uint8_t event) {
       break;
     // Moved to another monitor: its rate is the one to hold.
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: limiter_.SetRate(DisplayRefreshRate()); break;
+    // Uncovered, the window may have lost its pixels: the next frame is painted whatever it holds.
+    case SDL_WINDOWEVENT_EXPOSED: engine_->service<Renderer>().Invalidate(); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: events.Post(AppEvents::Kind::FocusGained); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: events.Post(AppEvents::Kind::FocusLost); break;
     // On a desktop, a minimised window is the game put away as a phone's home button does.
@@ -303,14 +305,22 @@ bool Application::Step(float deltaSeconds) {
   if (replay_) PlayBack();
   if (overlay_) overlay_->Refresh(*stats_, SteadySeconds());
   engine_->Frame(deltaSeconds);
-  if (afterFrame) afterFrame();
+  if (afterFrame) {
+    // What it draws goes over this frame's picture, so the picture must be there to draw on.
+    engine_->service<Renderer>().PaintSkippedFrame();
+    afterFrame();
+  }
   if (clock_) clock_->Advance(Time::unscaledDeltaTime);
   if (recorder_) recorder_->FrameDone(Time::frameCount);
   return !quitRequested_;
 }
 
 void Application::Present() {
-  if (renderer_ && drawing_) SDL_RenderPresent(renderer_);
+  if (!renderer_ || !drawing_) return;
+  // A frame the same as the one on screen is not presented again: the window still shows it,
+  // and the frame limiter keeps the loop to the display's rate without the present's wait.
+  if (engine_->service<Renderer>().frameUnchanged()) return;
+  SDL_RenderPresent(renderer_);
 }
 
 void Application::PresentTimed() {

@@ -231,6 +231,7 @@ std::shared_ptr<const TextBitmap> TextCache::Render(const Request& r) {
       x += advance;
     });
   }
+  ++renders_;
   return std::make_shared<TextBitmap>(bitmap);
 }
 

@@ -39,6 +39,9 @@ class TextCache : public EngineService {
   // all, every character counts.
   std::vector<char32_t> MissingGlyphs(std::string_view text, std::string_view font);
 
+  // Texts laid out and rasterised so far: a label that does not change is rasterised once.
+  int renderCount() const { return renders_; }
+
   void RunStage(FrameStage) override {}
   void EndFrame() override;
 
@@ -51,4 +54,5 @@ class TextCache : public EngineService {
 
   FontCache fonts_;
   std::unordered_map<std::string, Entry> bitmaps_;
+  int renders_ = 0;
 };

@@ -87,10 +87,10 @@ Affine RectTransform::localMatrix() const {
 Affine RectTransform::worldMatrix() const {
   Chain chain(*this);
   // Sizes top-down first; the matrices then multiply bottom-up, in the order they always have.
-  // Tweens ask for world matrices every frame: a usual depth needs no heap.
+  // The sizes of a chain of usual depth stay on the stack: the renderer asks every frame.
   std::array<Vec2, 32> inlineSizes;
-  std::vector<Vec2> deepSizes(chain.size() > inlineSizes.size() ? chain.size() : 0);
-  Vec2* sizes = deepSizes.empty() ? inlineSizes.data() : deepSizes.data();
+  std::vector<Vec2> moreSizes(chain.size() > inlineSizes.size() ? chain.size() : 0);
+  Vec2* sizes = moreSizes.empty() ? inlineSizes.data() : moreSizes.data();
   for (std::size_t i = 0; i < chain.size(); ++i) sizes[i] = SizeIn(i == 0 ? Vec2{} : sizes[i - 1], chain[i]);
   Affine m;
   for (std::size_t i = chain.size(); i-- > 0;) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 
@@ -13,40 +12,99 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/text_bitmap.h"
+#include "platform/render/text_cache.h"
 #include "platform/scene/engine.h"
 #include "platform/system/log.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_clip.h"
+#include "platform/ui/stretch_cache.h"
 
 namespace {
 // Frames a texture stays cached after it was last drawn: sprites are costly to rasterise and
 // come back often (a panel shown again); text bitmaps come and go with the numbers on screen.
 constexpr int kKeepSpriteFrames = 600;
 constexpr int kKeepTextFrames = 30;
+// Stretched copies are as large as what they show and cheap to make again.
+constexpr int kKeepStretchFrames = 120;
+// Frames the start of the list must hold before it is composed into a backdrop, and how many
+// windows' worth of pixels it must paint for the one copy of the backdrop to pay.
+constexpr int kBackdropSteadyFrames = 30;
+constexpr float kBackdropWindows = 1.5f;
+
+constexpr float kPi = 3.14159265358979f;
 
 Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+
+// How many commands two lists begin with in common, up to the first run of triangles.
+int CommonStart(const DrawList& a, const DrawList& b) {
+  if (a.width != b.width || a.height != b.height || !(a.background == b.background)) return 0;
+  std::size_t n = 0, most = std::min(a.commands.size(), b.commands.size());
+  while (n < most && a.commands[n].kind != DrawList::Kind::Triangles && a.commands[n] == b.commands[n]) ++n;
+  return int(n);
+}
+
+// The pixels the first `count` commands paint, in windows, the clear included: a rough measure
+// of what painting them costs.
+float CoveredWindows(const DrawList& list, int count) {
+  float window = float(list.width) * float(list.height), covered = window;
+  for (int i = 0; i < count; ++i) {
+    const DrawList::Command& c = list.commands[std::size_t(i)];
+    float w = std::min(c.x + c.w, float(list.width)) - std::max(c.x, 0.f);
+    float h = std::min(c.y + c.h, float(list.height)) - std::max(c.y, 0.f);
+    if (w > 0 && h > 0) covered += w * h;
+  }
+  return covered / window;
+}
 }  // namespace
 
 struct Renderer::State {
   SDL_Renderer* target = nullptr;
+  bool software = false;  // the target paints on the CPU
   std::unique_ptr<SpriteCache> sprites;
+  std::unique_ptr<StretchCache> stretches;
   struct TextTexture {
     SDL_Texture* texture;
     int lastUsed;
   };
   std::unordered_map<std::uint64_t, TextTexture> texts;
   MeshBuilder meshes;
-  std::vector<SDL_Vertex> vertices;
   std::vector<SceneObject*> roots;
   int outputHeight = 0;
   int frame = 0;
   Stats stats;
-  const Clip* appliedClip = nullptr;
+  // This frame's list, and the one the target holds (empty of meaning until onTarget).
+  DrawList list, painted;
+  bool onTarget = false;
+  bool unchanged = false;
+  // Textures made so far when `painted` was collected: a texture made since may sit at the
+  // address of one freed, so a list that names it is never taken for the same.
+  int texturesMadeWhenPainted = -1;
+
+  // The first commands of the frame, painted once into a texture of the window's size while
+  // they stay the same frame after frame (the sky, the board's frame) and copied in one go.
+  struct Backdrop {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    Color32 background;
+    std::vector<DrawList::Command> commands;  // what it holds; empty when it holds nothing
+    int steadyFrames = 0, steadyLength = 0;   // how long the list has begun the same way
+  } backdrop;
+  int paintedFromBackdrop = 0;  // of `painted`'s commands, how many the backdrop holds
+
+  void FreeBackdrop() {
+    if (backdrop.texture) SDL_DestroyTexture(backdrop.texture);
+    backdrop = {};
+    paintedFromBackdrop = 0;
+  }
 
   void FreeTexts() {
     for (auto& [id, t] : texts) SDL_DestroyTexture(t.texture);
     texts.clear();
+  }
+
+  int texturesMade() const {
+    return stats.textTextures + (sprites ? sprites->rasterCount() : 0) + (stretches ? stretches->madeCount() : 0);
   }
 
   SDL_Texture* TextTextureFor(const TextBitmap& bitmap) {
@@ -100,50 +158,115 @@ Renderer::~Renderer() { SetTarget(nullptr); }
 void Renderer::SetTarget(SDL_Renderer* target) {
   if (target == state_->target) return;
   state_->FreeTexts();
+  state_->FreeBackdrop();
   state_->sprites.reset();
+  state_->stretches.reset();
   state_->target = target;
-  if (target) state_->sprites = std::make_unique<SpriteCache>(target);
+  state_->onTarget = false;
+  state_->unchanged = false;
+  if (target) {
+    SDL_RendererInfo info{};
+    state_->software = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    state_->sprites = std::make_unique<SpriteCache>(target);
+    state_->stretches = std::make_unique<StretchCache>(target);
+  }
 }
 
 Renderer::Stats Renderer::stats() const {
   Stats s = state_->stats;
   s.spriteRasters = state_->sprites ? state_->sprites->rasterCount() : 0;
-  s.framesDrawn = state_->frame;
+  s.keptCopies = state_->stretches ? state_->stretches->madeCount() : 0;
+  if (const TextCache* texts = engine_.findService<TextCache>()) s.textRasters = texts->renderCount();
   return s;
+}
+
+bool Renderer::frameUnchanged() const { return state_->unchanged; }
+
+void Renderer::Invalidate() { state_->onTarget = false; }
+
+void Renderer::PaintSkippedFrame() {
+  if (!state_->unchanged) return;
+  Paint();
+  state_->unchanged = false;
 }
 
 void Renderer::RunStage(FrameStage stage) {
   if (stage != FrameStage::Draw || !state_->target) return;
   State& s = *state_;
   ++s.frame;
-  s.stats.meshesDrawn = 0;
-  int width = 0;
-  SDL_GetRendererOutputSize(s.target, &width, &s.outputHeight);
-  SDL_RenderSetClipRect(s.target, nullptr);
-  s.appliedClip = nullptr;
-  SDL_SetRenderDrawBlendMode(s.target, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(s.target, Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b),
-                         Channel(clearColor.a));
-  SDL_RenderClear(s.target);
-  SDL_SetRenderDrawBlendMode(s.target, SDL_BLENDMODE_BLEND);
+  DrawList& list = s.list;
+  list.Clear();
+  SDL_GetRendererOutputSize(s.target, &list.width, &list.height);
+  s.outputHeight = list.height;
+  list.background = {Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b), Channel(clearColor.a)};
   engine_.rootObjects(s.roots);
   for (const SceneObject* root : s.roots) DrawObject(*root, Affine{}, 1, nullptr);
-  SDL_RenderSetClipRect(s.target, nullptr);
-}
+  s.stats.meshesDrawn = int(list.commands.size());
+  s.stats.geometryDraws = int(std::count_if(list.commands.begin(), list.commands.end(),
+                                            [](const auto& c) { return c.kind == DrawList::Kind::Triangles; }));
 
-void Renderer::ApplyClip(const Clip* clip) {
-  State& s = *state_;
-  if (clip == s.appliedClip) return;
-  s.appliedClip = clip;
-  if (!clip) {
-    SDL_RenderSetClipRect(s.target, nullptr);
+  int made = s.texturesMade();
+  s.unchanged = skipsUnchangedFrames && s.onTarget && made == s.texturesMadeWhenPainted && list == s.painted;
+  if (s.unchanged) {
+    ++s.stats.framesUnchanged;
     return;
   }
-  SDL_Rect r{clip->x0, clip->y0, clip->x1 - clip->x0, clip->y1 - clip->y0};
-  SDL_RenderSetClipRect(s.target, &r);
+  int steady = s.onTarget ? CommonStart(s.list, s.painted) : 0;
+  std::swap(s.list, s.painted);
+  s.texturesMadeWhenPainted = made;
+  s.onTarget = true;
+  UpdateBackdrop(steady);
+  Paint();
+  ++s.stats.framesDrawn;
 }
 
-void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, float parentAlpha, const Clip* clip) {
+void Renderer::UpdateBackdrop(int steady) {
+  State& s = *state_;
+  State::Backdrop& b = s.backdrop;
+  const DrawList& list = s.painted;
+  const std::size_t held = b.commands.size();
+  bool holds = composesBackdrops && held > 0 && held <= list.commands.size() && b.width == list.width &&
+               b.height == list.height && b.background == list.background &&
+               std::equal(b.commands.begin(), b.commands.end(), list.commands.begin());
+  // A backdrop left unused is dropped: the textures it was painted from may be freed meanwhile.
+  if (!holds) b.commands.clear();
+  s.paintedFromBackdrop = holds ? int(held) : 0;
+
+  b.steadyFrames = steady > int(held) ? b.steadyFrames + 1 : 0;
+  b.steadyLength = b.steadyFrames == 1 ? steady : std::min(b.steadyLength, steady);
+  if (!composesBackdrops || b.steadyFrames < kBackdropSteadyFrames ||
+      CoveredWindows(list, b.steadyLength) < kBackdropWindows)
+    return;
+  b.steadyFrames = 0;
+  if (ComposeBackdrop(b.steadyLength)) s.paintedFromBackdrop = b.steadyLength;
+}
+
+bool Renderer::ComposeBackdrop(int count) {
+  State& s = *state_;
+  State::Backdrop& b = s.backdrop;
+  const DrawList& list = s.painted;
+  if (!b.texture || b.width != list.width || b.height != list.height) {
+    if (b.texture) SDL_DestroyTexture(b.texture);
+    // In the window's own format, so that what is painted into it comes out as it would on the
+    // window, and is copied onto it as a plain block.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_Window* window = SDL_RenderGetWindow(s.target)) format = SDL_GetWindowPixelFormat(window);
+    b.texture = SDL_CreateTexture(s.target, format, SDL_TEXTUREACCESS_TARGET, list.width, list.height);
+    b.width = list.width, b.height = list.height;
+    if (!b.texture) return false;
+    SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
+  }
+  if (SDL_SetRenderTarget(s.target, b.texture) != 0) return false;
+  PaintCommands(list, 0, count);
+  SDL_SetRenderTarget(s.target, nullptr);
+  b.background = list.background;
+  b.commands.assign(list.commands.begin(), list.commands.begin() + count);
+  ++s.stats.backdropsComposed;
+  return true;
+}
+
+void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, float parentAlpha,
+                          const DrawList::Clip* clip) {
   if (!object.activeSelf() || object.isDestroyed()) return;
   Affine world = parentWorld * object.transform.localMatrix();
 
@@ -162,7 +285,7 @@ void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, 
   }
   if (!ownsAlpha) alpha *= parentAlpha;
 
-  Clip own;
+  DrawList::Clip own;
   if (rectClip) {
     Rect r = object.transform.rect();
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -184,21 +307,41 @@ void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, 
   for (const auto& c : object.components()) {
     auto* graphic = dynamic_cast<const Graphic*>(c.get());
     if (!graphic || !graphic->isAlive() || !graphic->enabled()) continue;
-    ApplyClip(clip);
     state_->meshes.Reset();
     graphic->BuildMeshes(state_->meshes);
-    DrawMeshes(world, alpha);
+    CollectMeshes(world, alpha, clip);
   }
   for (const auto& child : object.children()) DrawObject(*child, world, alpha, clip);
-  // The clip in force may be this object's, which ends here.
-  if (state_->appliedClip == &own) ApplyClip(nullptr);
 }
 
 namespace {
-// Turned by a quarter or three quarters, whatever the scale.
-bool IsQuarterTurn(const Affine& m) {
-  constexpr float kFlat = 1e-4f;
-  return std::abs(m.a) <= kFlat * std::abs(m.b) && std::abs(m.d) <= kFlat * std::abs(m.c);
+constexpr float kFlat = 1e-3f;
+
+// The first and one-past-last pixel whose centre lies in [lo, hi), as the triangle rasteriser
+// counts them, so that a rectangle covers the same pixels whichever way it is drawn.
+int PixelEdge(float v) { return int(std::ceil(v - 0.5f)); }
+
+bool SameColor(const Mesh& mesh) {
+  for (const UIVertex& v : mesh.vertices)
+    if (!(v.color == mesh.vertices[0].color)) return false;
+  return true;
+}
+
+// A quad as Mesh::AddQuad lays it out: corners a, b, c, d with the diagonal a-c.
+bool IsQuad(const Mesh& mesh) {
+  static constexpr int kQuad[] = {0, 1, 2, 0, 2, 3};
+  return mesh.vertices.size() == 4 && mesh.indices.size() == 6 &&
+         std::equal(mesh.indices.begin(), mesh.indices.end(), kQuad);
+}
+
+bool Near(float a, float b) { return std::abs(a - b) <= kFlat; }
+
+// A quad whose sides run along the window's axes.
+bool IsUprightRectangle(const Vec2 q[4]) {
+  Vec2 ab = q[1] - q[0], ad = q[3] - q[0];
+  bool sidesOnAxes = (Near(ab.x, 0) && Near(ad.y, 0)) || (Near(ab.y, 0) && Near(ad.x, 0));
+  Vec2 c = q[1] + ad;
+  return sidesOnAxes && Near(c.x, q[2].x) && Near(c.y, q[2].y);
 }
 
 // A graphic drawn in a colour with no alpha only takes taps: there is nothing to draw.
@@ -209,51 +352,144 @@ bool IsClear(const Mesh& mesh) {
 }
 
 // SDL's software renderer copies a textured quad that stands upright on the screen as a plain
-// rectangle, which loses a picture's quarter turn. A shift of one corner by a hundredth of a
-// pixel, which no one can see, makes it draw the two triangles as they are.
-void BreakUprightQuad(std::vector<SDL_Vertex>& vertices) {
-  if (vertices.size() == 4) vertices[0].position.x += 0.01f;
+// rectangle, which loses whatever turn its texture coordinates give it. A shift of one corner
+// by a hundredth of a pixel, which no one can see, makes it draw the two triangles as they are.
+void BreakUprightQuad(DrawList::Vertex* vertices, std::size_t count) {
+  if (count == 4) vertices[0].x += 0.01f;
 }
 
-// SDL's software renderer reads outside a large texture when a quad of it reaches past the
-// window's edge (a backdrop covering a window of another shape), and crashes. Such an upright
-// quad of one colour is drawn as a copy of the texture instead, which clips as it should; every
-// other quad goes on as geometry.
-bool DrawAsCopy(SDL_Renderer* target, SDL_Texture* texture, const std::vector<SDL_Vertex>& v) {
-  if (v.size() != 4) return false;
-  // Corners 0 and 2 are opposite, as AddQuad makes them; the sides must be upright.
-  const bool upright = v[0].position.x == v[1].position.x && v[1].position.y == v[2].position.y &&
-                       v[2].position.x == v[3].position.x && v[3].position.y == v[0].position.y;
-  if (!upright) return false;
-  for (const SDL_Vertex& c : v)
-    if (std::memcmp(&c.color, &v[0].color, sizeof c.color) != 0) return false;
+struct PixelBox {
+  int x0, y0, x1, y1;
+};
+
+PixelBox PixelsCovered(const Vec2 q[4]) {
+  float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), x1 = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
+  float y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), y1 = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
+  return {PixelEdge(x0), PixelEdge(y0), PixelEdge(x1), PixelEdge(y1)};
+}
+
+void PlaceFill(DrawList::Command& command, const Vec2 q[4]) {
+  PixelBox box = PixelsCovered(q);
+  command.kind = DrawList::Kind::Fill;
+  command.x = float(box.x0), command.y = float(box.y0);
+  command.w = float(box.x1 - box.x0), command.h = float(box.y1 - box.y0);
+}
+
+// A picture rasterised for its place comes out a pixel larger or smaller than the rounded
+// rectangle now and then; it is copied at its own size rather than stretched by one pixel,
+// which would blur it and, in software, cost a scaled blit through a scratch surface.
+float SnapToTexture(float drawn, int texture) {
+  return std::abs(drawn - float(texture)) <= 1.f ? float(texture) : drawn;
+}
+
+// Places a picture on an upright quad as a copy of its source rectangle: upright, or turned by
+// quarter turns and mirrored. False when its texture coordinates are not a rectangle lying
+// along the quad's sides (a picture sheared or turned inside its quad).
+bool PlaceCopy(DrawList::Command& command, const Mesh& mesh, const Vec2 q[4]) {
+  auto t = [&](int k) {
+    Vec2 uv = mesh.vertices[std::size_t(k)].uv;
+    return Vec2{uv.x, 1 - uv.y};
+  };
+  Vec2 ab = q[1] - q[0], ad = q[3] - q[0], tab = t(1) - t(0), tad = t(3) - t(0);
+  Vec2 perS, perT;  // window pixels per unit of texture coordinate, across and down
+  if (Near(tab.x, 0) && Near(tad.y, 0) && !Near(tab.y, 0) && !Near(tad.x, 0)) {
+    perT = ab * (1 / tab.y), perS = ad * (1 / tad.x);
+  } else if (Near(tab.y, 0) && Near(tad.x, 0) && !Near(tab.x, 0) && !Near(tad.y, 0)) {
+    perS = ab * (1 / tab.x), perT = ad * (1 / tad.y);
+  } else {
+    return false;
+  }
   int tw = 0, th = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(target, &ow, &oh);
-  const float x0 = std::min(v[0].position.x, v[2].position.x), x1 = std::max(v[0].position.x, v[2].position.x);
-  const float y0 = std::min(v[0].position.y, v[2].position.y), y1 = std::max(v[0].position.y, v[2].position.y);
-  const float u0 = std::min(v[0].tex_coord.x, v[2].tex_coord.x), u1 = std::max(v[0].tex_coord.x, v[2].tex_coord.x);
-  const float t0 = std::min(v[0].tex_coord.y, v[2].tex_coord.y), t1 = std::max(v[0].tex_coord.y, v[2].tex_coord.y);
-  const bool inside = x0 >= 0 && y0 >= 0 && x1 <= float(ow) && y1 <= float(oh);
-  if (inside) return false;
-  // Only unflipped quads: the corner at the top left shows the texture's top left.
-  const SDL_Vertex& topLeft =
-      v[0].position.x == x0 ? (v[0].position.y == y0 ? v[0] : v[1]) : (v[3].position.y == y0 ? v[3] : v[2]);
-  if (topLeft.tex_coord.x != u0 || topLeft.tex_coord.y != t0) return false;
-  const SDL_Rect source{int(std::lround(u0 * float(tw))), int(std::lround(t0 * float(th))),
-                        int(std::lround((u1 - u0) * float(tw))), int(std::lround((t1 - t0) * float(th)))};
-  const SDL_FRect destination{x0, y0, x1 - x0, y1 - y0};
-  SDL_SetTextureColorMod(texture, v[0].color.r, v[0].color.g, v[0].color.b);
-  SDL_SetTextureAlphaMod(texture, v[0].color.a);
-  SDL_RenderCopyF(target, texture, &source, &destination);
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_QueryTexture(command.texture, nullptr, nullptr, &tw, &th);
+  float s0 = std::min({t(0).x, t(1).x, t(2).x, t(3).x}), s1 = std::max({t(0).x, t(1).x, t(2).x, t(3).x});
+  float t0 = std::min({t(0).y, t(1).y, t(2).y, t(3).y}), t1 = std::max({t(0).y, t(1).y, t(2).y, t(3).y});
+  command.sx = int(std::lround(s0 * float(tw))), command.sy = int(std::lround(t0 * float(th)));
+  command.sw = int(std::lround(s1 * float(tw))) - command.sx,
+  command.sh = int(std::lround(t1 * float(th))) - command.sy;
+  if (command.sw <= 0 || command.sh <= 0 || command.sx < 0 || command.sy < 0 || command.sx + command.sw > tw ||
+      command.sy + command.sh > th)
+    return false;
+  bool whole = command.sw == tw && command.sh == th;
+
+  PixelBox box = PixelsCovered(q);
+  float boxW = float(box.x1 - box.x0), boxH = float(box.y1 - box.y0);
+  Vec2 across = perS * (s1 - s0), down = perT * (t1 - t0);
+  if (across.x > 0 && Near(across.y, 0) && down.y > 0 && Near(down.x, 0)) {
+    command.kind = DrawList::Kind::Copy;
+    command.x = float(box.x0), command.y = float(box.y0);
+    command.w = whole ? SnapToTexture(boxW, tw) : boxW;
+    command.h = whole ? SnapToTexture(boxH, th) : boxH;
+    return true;
+  }
+  // Mirrored when across-then-down turns the other way round than the window's x-then-y.
+  bool mirrored = across.x * down.y - across.y * down.x < 0;
+  Vec2 firstAxis = mirrored ? Vec2{-across.x, -across.y} : across;
+  float quarterTurns = std::round(std::atan2(firstAxis.y, firstAxis.x) / (kPi / 2));
+  bool sideways = int(std::abs(quarterTurns)) % 2 == 1;
+  command.kind = DrawList::Kind::TurnedCopy;
+  command.flip = mirrored ? 1 : 0;
+  command.angle = quarterTurns * 90;
+  command.w = sideways ? boxH : boxW, command.h = sideways ? boxW : boxH;
+  if (whole) command.w = SnapToTexture(command.w, tw), command.h = SnapToTexture(command.h, th);
+  // Turned about its centre, which stays the centre of the pixels it covers.
+  command.x = float(box.x0 + box.x1) / 2 - command.w / 2;
+  command.y = float(box.y0 + box.y1) / 2 - command.h / 2;
   return true;
 }
+
+// Whether any of it falls inside the window and its clip: what lies beyond them costs the
+// rasteriser its set-up for nothing.
+bool Visible(const DrawList::Command& c, const DrawList& list) {
+  float x0 = c.x, y0 = c.y, x1 = c.x + c.w, y1 = c.y + c.h;
+  if (c.kind == DrawList::Kind::TurnedCopy && int(std::abs(c.angle) / 90) % 2 == 1) {
+    float cx = c.x + c.w / 2, cy = c.y + c.h / 2;
+    x0 = cx - c.h / 2, x1 = cx + c.h / 2, y0 = cy - c.w / 2, y1 = cy + c.w / 2;
+  } else if (c.kind == DrawList::Kind::Triangles) {
+    x0 = y0 = 1e30f, x1 = y1 = -1e30f;
+    for (int k = 0; k < c.vertexCount; ++k) {
+      const DrawList::Vertex& v = list.vertices[std::size_t(c.firstVertex + k)];
+      x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+  }
+  float left = 0, top = 0, right = float(list.width), bottom = float(list.height);
+  if (c.clipped) {
+    left = std::max(left, float(c.clip.x0)), top = std::max(top, float(c.clip.y0));
+    right = std::min(right, float(c.clip.x1)), bottom = std::min(bottom, float(c.clip.y1));
+  }
+  return x1 > x0 && y1 > y0 && x0 < right && x1 > left && y0 < bottom && y1 > top;
+}
+
+void DropLast(DrawList& list) {
+  const DrawList::Command& c = list.commands.back();
+  list.vertices.resize(std::size_t(c.firstVertex));
+  list.indices.resize(std::size_t(c.firstIndex));
+  list.commands.pop_back();
+}
+
+void AddTriangles(DrawList& list, DrawList::Command command, const Mesh& mesh, const Affine& m, float alpha,
+                  float height) {
+  command.kind = DrawList::Kind::Triangles;
+  command.color = {};
+  command.firstVertex = int(list.vertices.size());
+  command.vertexCount = int(mesh.vertices.size());
+  command.firstIndex = int(list.indices.size());
+  command.indexCount = int(mesh.indices.size());
+  for (const UIVertex& v : mesh.vertices) {
+    Vec2 p = m.Apply(v.position);
+    list.vertices.push_back({p.x,
+                             height - p.y,
+                             {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a * alpha)},
+                             v.uv.x,
+                             1 - v.uv.y});
+  }
+  list.indices.insert(list.indices.end(), mesh.indices.begin(), mesh.indices.end());
+  if (command.texture) BreakUprightQuad(list.vertices.data() + command.firstVertex, mesh.vertices.size());
+  list.commands.push_back(command);
+}
+
 }  // namespace
 
-void Renderer::DrawMeshes(const Affine& world, float alpha) {
+void Renderer::CollectMeshes(const Affine& world, float alpha, const DrawList::Clip* clip) {
   State& s = *state_;
   if (alpha <= 0) return;
   float height = float(s.outputHeight);
@@ -267,28 +503,170 @@ void Renderer::DrawMeshes(const Affine& world, float alpha) {
       texture = s.TextureFor(mesh.texture, mesh, m);
       if (!texture) continue;
     }
-    s.vertices.resize(mesh.vertices.size());
-    for (std::size_t k = 0; k < mesh.vertices.size(); ++k) {
-      const UIVertex& v = mesh.vertices[k];
-      Vec2 p = m.Apply(v.position);
-      s.vertices[k] = {{p.x, height - p.y},
-                       {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a * alpha)},
-                       {v.uv.x, 1 - v.uv.y}};
+    DrawList::Command command;
+    command.texture = texture;
+    command.clipped = clip != nullptr;
+    if (clip) command.clip = *clip;
+    if (IsQuad(mesh) && SameColor(mesh)) {
+      Vec2 q[4];
+      for (int k = 0; k < 4; ++k) {
+        Vec2 p = m.Apply(mesh.vertices[std::size_t(k)].position);
+        q[k] = {p.x, height - p.y};
+      }
+      const Color& c = mesh.vertices[0].color;
+      command.color = {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)};
+      if (command.color.a == 0) continue;
+      if (IsUprightRectangle(q) && (!texture || PlaceCopy(command, mesh, q))) {
+        if (!texture) PlaceFill(command, q);
+        if (texture) UseKeptCopy(command, mesh.texture->textureId());
+        if (Visible(command, s.list)) s.list.commands.push_back(command);
+        continue;
+      }
     }
-    if (texture && DrawAsCopy(s.target, texture, s.vertices)) {
-      ++s.stats.meshesDrawn;
-      continue;
-    }
-    if (texture && IsQuarterTurn(m)) BreakUprightQuad(s.vertices);
-    SDL_RenderGeometry(s.target, texture, s.vertices.data(), int(s.vertices.size()), mesh.indices.data(),
-                       int(mesh.indices.size()));
-    ++s.stats.meshesDrawn;
+    AddTriangles(s.list, command, mesh, m, alpha, height);
+    if (!Visible(s.list.commands.back(), s.list)) DropLast(s.list);
   }
 }
 
+void Renderer::UseKeptCopy(DrawList::Command& command, std::uint64_t sourceId) {
+  State& s = *state_;
+  StretchCache::Part part{sourceId, command.texture, command.sx, command.sy, command.sw, command.sh};
+  int w = int(command.w), h = int(command.h);
+  if (command.kind == DrawList::Kind::TurnedCopy) {
+    part.quarterTurns = (int(std::lround(command.angle / 90)) % 4 + 4) % 4;
+    part.flip = command.flip;
+    // Turned and stretched at once, the software renderer resamples in a way a copy made in
+    // two steps would not match to the pixel; that is rare enough to leave as it is.
+    if (w != command.sw || h != command.sh) return;
+    if (part.quarterTurns % 2 == 1) std::swap(w, h);
+  } else if (w == command.sw && h == command.sh) {
+    return;
+  }
+  SDL_Texture* kept = s.stretches->Get(part, w, h, s.frame);
+  if (!kept) return;
+  // The turned picture's rectangle on screen, about the same centre.
+  float cx = command.x + command.w / 2, cy = command.y + command.h / 2;
+  command.kind = DrawList::Kind::Copy;
+  command.texture = kept;
+  command.flip = 0;
+  command.angle = 0;
+  command.sx = command.sy = 0;
+  command.sw = w, command.sh = h;
+  command.x = cx - float(w) / 2, command.y = cy - float(h) / 2;
+  command.w = float(w), command.h = float(h);
+}
+
+namespace {
+// Tints a texture for a copy; white and opaque leave the software blit its plain fast path.
+void Tint(SDL_Texture* texture, Color32 color) {
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+}
+
+void ApplyClip(SDL_Renderer* target, const DrawList::Command& command) {
+  if (!command.clipped) {
+    SDL_RenderSetClipRect(target, nullptr);
+    return;
+  }
+  const DrawList::Clip& c = command.clip;
+  SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+  SDL_RenderSetClipRect(target, &r);
+}
+
+// A stretch that is only passing through (a scale tween, the one frame of a screenshot) is made
+// in a scratch texture kept for the purpose and blended from there one to one: the same two
+// steps the software renderer takes, without the scratch surface it would allocate each time.
+void PaintStretched(SDL_Renderer* target, StretchCache& scratch, const DrawList::Command& c) {
+  int w = int(c.w), h = int(c.h);
+  SDL_Rect source{c.sx, c.sy, c.sw, c.sh};
+  SDL_FRect dest{c.x, c.y, c.w, c.h};
+  SDL_Texture* into = scratch.Stretch(c.texture, source, w, h);
+  if (!into) {
+    SDL_RenderCopyF(target, c.texture, &source, &dest);
+    return;
+  }
+  // Drawing into a texture and back leaves no clip in force.
+  ApplyClip(target, c);
+  Tint(into, c.color);
+  SDL_Rect stretched{0, 0, w, h};
+  SDL_RenderCopyF(target, into, &stretched, &dest);
+}
+
+// `scratch` is given where the target paints on the CPU.
+void PaintCommand(SDL_Renderer* target, StretchCache* scratch, const DrawList& list, const DrawList::Command& c) {
+  static_assert(sizeof(Color32) == sizeof(SDL_Color));
+  switch (c.kind) {
+    case DrawList::Kind::Fill: {
+      SDL_SetRenderDrawBlendMode(target, c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(target, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_FRect dest{c.x, c.y, c.w, c.h};
+      SDL_RenderFillRectF(target, &dest);
+      break;
+    }
+    case DrawList::Kind::Copy:
+    case DrawList::Kind::TurnedCopy: {
+      Tint(c.texture, c.color);
+      SDL_Rect source{c.sx, c.sy, c.sw, c.sh};
+      SDL_FRect dest{c.x, c.y, c.w, c.h};
+      if (c.kind == DrawList::Kind::TurnedCopy) {
+        SDL_RenderCopyExF(target, c.texture, &source, &dest, c.angle, nullptr, SDL_RendererFlip(c.flip));
+        break;
+      }
+      if (scratch && (int(c.w) != c.sw || int(c.h) != c.sh)) {
+        PaintStretched(target, *scratch, c);
+        break;
+      }
+      SDL_RenderCopyF(target, c.texture, &source, &dest);
+      break;
+    }
+    case DrawList::Kind::Triangles: {
+      if (c.texture) Tint(c.texture, {});
+      const DrawList::Vertex* v = list.vertices.data() + c.firstVertex;
+      constexpr int stride = sizeof(DrawList::Vertex);
+      SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+      SDL_RenderGeometryRaw(target, c.texture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->color), stride,
+                            &v->u, stride, c.vertexCount, list.indices.data() + c.firstIndex, c.indexCount,
+                            sizeof(int));
+      break;
+    }
+  }
+}
+}  // namespace
+
+void Renderer::Paint() {
+  State& s = *state_;
+  const DrawList& list = s.painted;
+  if (s.paintedFromBackdrop == 0) {
+    PaintCommands(list, 0, int(list.commands.size()));
+    return;
+  }
+  SDL_RenderSetClipRect(s.target, nullptr);
+  SDL_RenderCopy(s.target, s.backdrop.texture, nullptr, nullptr);
+  PaintCommands(list, s.paintedFromBackdrop, int(list.commands.size()));
+}
+
+void Renderer::PaintCommands(const DrawList& list, int first, int end) {
+  SDL_Renderer* target = state_->target;
+  SDL_RenderSetClipRect(target, nullptr);
+  if (first == 0) {
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target, list.background.r, list.background.g, list.background.b, list.background.a);
+    SDL_RenderClear(target);
+  }
+  const DrawList::Command* previous = nullptr;
+  for (int i = first; i < end; ++i) {
+    const DrawList::Command& c = list.commands[std::size_t(i)];
+    if (!previous ? c.clipped : (c.clipped != previous->clipped || !(c.clip == previous->clip))) ApplyClip(target, c);
+    PaintCommand(target, state_->software ? state_->stretches.get() : nullptr, list, c);
+    previous = &c;
+  }
+  SDL_RenderSetClipRect(target, nullptr);
+}
 void Renderer::EndFrame() {
   State& s = *state_;
-  if (!s.target || s.frame % 60 != 0) return;
+  if (!s.target) return;
+  s.stretches->EndFrame(s.frame, kKeepStretchFrames);
+  if (s.frame % 60 != 0) return;
   s.sprites->Evict(s.frame, kKeepSpriteFrames);
   std::erase_if(s.texts, [&](const auto& item) {
     bool stale = s.frame - item.second.lastUsed > kKeepTextFrames;
@@ -304,9 +682,10 @@ Color Renderer::Pixels::at(int x, int y) const {
   return Color::FromBytes(int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF), int(p >> 24));
 }
 
-Renderer::Pixels Renderer::ReadPixels() const {
+Renderer::Pixels Renderer::ReadPixels() {
   Pixels out;
   if (!state_->target) return out;
+  PaintSkippedFrame();
   SDL_GetRendererOutputSize(state_->target, &out.width, &out.height);
   out.argb.resize(std::size_t(out.width) * out.height);
   if (SDL_RenderReadPixels(state_->target, nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), out.width * 4) != 0) {
@@ -316,7 +695,7 @@ Renderer::Pixels Renderer::ReadPixels() const {
   return out;
 }
 
-bool Renderer::SavePng(const std::string& file) const {
+bool Renderer::SavePng(const std::string& file) {
   Pixels pixels = ReadPixels();
   if (pixels.argb.empty()) return false;
   std::error_code ec;

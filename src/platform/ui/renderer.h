@@ -7,6 +7,7 @@
 #include "platform/base/affine.h"
 #include "platform/base/vec.h"
 #include "platform/scene/engine_service.h"
+#include "platform/ui/draw_list.h"
 
 struct SDL_Renderer;
 class Engine;
@@ -17,6 +18,15 @@ class SceneObject;
 // and tinted by the fade-group alpha above it; a rect clip limits what is below it to its
 // rectangle. With no target (logic tests) the draw stage does nothing. A steady scene draws
 // without allocating once its textures are made.
+//
+// The software rasteriser is the measure of cost: it copies an upright picture as a block, but
+// fills triangles pixel by pixel, and stretches a blended picture through a scratch surface the
+// size of the copy (window-sized for the backdrop) every time it is drawn. So the
+// frame is first collected into a draw list where every rectangle stays a rectangle (a copy or
+// a fill, a quarter-turned picture a turned copy) and only true meshes stay triangles; then, if
+// the list is the one already on the target, nothing is painted at all. The commands a frame
+// begins with that stay the same while the rest moves (the sky and the board's frame under the
+// tiles) are composed once into a texture of the window's size and copied as one block.
 class Renderer : public EngineService {
  public:
   explicit Renderer(Engine& engine);
@@ -35,30 +45,53 @@ class Renderer : public EngineService {
     // The colour at a window pixel counted from the bottom-left, as world units are.
     Color at(int x, int y) const;
   };
-  // The frame drawn so far; read it before it is presented.
-  Pixels ReadPixels() const;
+  // The frame drawn so far; read it before it is presented. A frame found unchanged is painted
+  // again first, since a target need not keep what it presented.
+  Pixels ReadPixels();
   // Writes the frame drawn so far to a PNG file, making its folder; false after logging why.
-  bool SavePng(const std::string& file) const;
+  bool SavePng(const std::string& file);
 
   struct Stats {
-    int meshesDrawn = 0;    // in the last frame
-    int spriteRasters = 0;  // sprite textures made so far
-    int textTextures = 0;   // text textures made so far
-    int framesDrawn = 0;    // so far
+    int meshesDrawn = 0;        // in the last frame's draw list
+    int geometryDraws = 0;      // of them, how many went to the triangle rasteriser
+    int spriteRasters = 0;      // sprite textures made so far
+    int textTextures = 0;       // text textures made so far
+    int textRasters = 0;        // texts laid out and rasterised so far
+    int framesDrawn = 0;        // painted on the target so far
+    int framesUnchanged = 0;    // found the same as the one on the target, and not painted again
+    int backdropsComposed = 0;  // steady starts of the frame painted into a texture so far
+    int keptCopies = 0;         // pictures stretched or turned once into a texture of their own so far
   };
   Stats stats() const;
+
+  // Whether the last draw stage found the frame the same as the one the target holds and so
+  // painted nothing: there is nothing new to present.
+  bool frameUnchanged() const;
+  // Off, every frame is painted even when nothing changed (to measure the cost of painting).
+  bool skipsUnchangedFrames = true;
+  // Off, the steady start of the frame is painted command by command every time.
+  bool composesBackdrops = true;
+  // Paints the next frame whatever it holds: the target lost its pixels (a window exposed).
+  void Invalidate();
+  // Paints the frame again if the last draw stage skipped it, for those who draw over it or
+  // read it back from a target that does not keep what was presented.
+  void PaintSkippedFrame();
 
   void RunStage(FrameStage stage) override;
   void EndFrame() override;
 
  private:
   struct State;
-  struct Clip {
-    int x0, y0, x1, y1;  // window pixels, y down, exclusive ends
-  };
-  void DrawObject(const SceneObject& object, const Affine& parentWorld, float parentAlpha, const Clip* clip);
-  void DrawMeshes(const Affine& world, float alpha);
-  void ApplyClip(const Clip* clip);
+  void DrawObject(const SceneObject& object, const Affine& parentWorld, float parentAlpha, const DrawList::Clip* clip);
+  void CollectMeshes(const Affine& world, float alpha, const DrawList::Clip* clip);
+  // A copy stretched or turned the same way for a few frames becomes a one-to-one copy of a
+  // texture made once that holds it so.
+  void UseKeptCopy(DrawList::Command& command, std::uint64_t sourceId);
+  void Paint();
+  void PaintCommands(const DrawList& list, int first, int end);
+  // Keeps the first commands of the frame composed in a texture while they hold still.
+  void UpdateBackdrop(int steadyCommands);
+  bool ComposeBackdrop(int count);
 
   Engine& engine_;
   std::unique_ptr<State> state_;

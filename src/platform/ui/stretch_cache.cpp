@@ -1,0 +1,123 @@
+#include "platform/ui/stretch_cache.h"
+
+#include <algorithm>
+
+#include <SDL2/SDL.h>
+
+namespace {
+// Frames a stretch must be asked for, one after another, before it gets a copy of its own.
+constexpr int kSettleFrames = 3;
+}  // namespace
+
+StretchCache::StretchCache(SDL_Renderer* target) : target_(target) {}
+
+StretchCache::~StretchCache() {
+  for (Entry& e : entries_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  for (Scratch& s : scratches_) SDL_DestroyTexture(s.texture);
+}
+
+SDL_Texture* StretchCache::Get(const Part& part, int w, int h, int frame) {
+  auto it = std::find_if(entries_.begin(), entries_.end(),
+                         [&](const Entry& e) { return e.part == part && e.w == w && e.h == h; });
+  if (it == entries_.end()) {
+    entries_.push_back({part, w, h, nullptr, frame, frame});
+    return nullptr;
+  }
+  Entry& e = *it;
+  if (!e.texture && frame - e.lastUsed > 1) e.since = frame;
+  e.lastUsed = frame;
+  if (!e.texture && frame - e.since >= kSettleFrames) e.texture = Make(part, w, h);
+  return e.texture;
+}
+
+SDL_Texture* StretchCache::Make(const Part& part, int w, int h) {
+  // In the picture's own pixel format, so that it is blended onto the frame exactly as the
+  // software renderer's own stretched copy of it would be.
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  SDL_QueryTexture(part.texture, &format, nullptr, nullptr, nullptr);
+  SDL_Texture* texture = SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Rect source{part.x, part.y, part.w, part.h};
+  bool turned = part.quarterTurns != 0 || part.flip != 0;
+  if (!texture || !(turned ? CopyTurned(part, texture, w, h) : CopyStretched(part.texture, source, texture, w, h))) {
+    if (texture) SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  ++made_;
+  return texture;
+}
+
+bool StretchCache::CopyStretched(SDL_Texture* from, const SDL_Rect& part, SDL_Texture* into, int w, int h) {
+  SDL_Texture* previous = SDL_GetRenderTarget(target_);
+  if (SDL_SetRenderTarget(target_, into) != 0) return false;
+  // The picture's pixels as they are, alpha and all, resampled as the stretched copy would be.
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(from, &blend);
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureColorMod(from, &r, &g, &b);
+  SDL_GetTextureAlphaMod(from, &a);
+  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(from, 255, 255, 255);
+  SDL_SetTextureAlphaMod(from, 255);
+  SDL_RenderSetClipRect(target_, nullptr);
+  SDL_Rect corner{0, 0, w, h};
+  SDL_RenderCopy(target_, from, &part, &corner);
+  SDL_SetTextureBlendMode(from, blend);
+  SDL_SetTextureColorMod(from, r, g, b);
+  SDL_SetTextureAlphaMod(from, a);
+  SDL_SetRenderTarget(target_, previous);
+  return true;
+}
+
+bool StretchCache::CopyTurned(const Part& part, SDL_Texture* into, int w, int h) {
+  SDL_Texture* previous = SDL_GetRenderTarget(target_);
+  if (SDL_SetRenderTarget(target_, into) != 0) return false;
+  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(target_, 0, 0, 0, 0);
+  SDL_RenderSetClipRect(target_, nullptr);
+  SDL_RenderClear(target_);
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(part.texture, &blend);
+  SDL_SetTextureBlendMode(part.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(part.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(part.texture, 255);
+  // The picture upright, centred, turned about its centre to fill the texture.
+  bool sideways = part.quarterTurns % 2 == 1;
+  int uw = sideways ? h : w, uh = sideways ? w : h;
+  SDL_Rect source{part.x, part.y, part.w, part.h};
+  SDL_Rect upright{(w - uw) / 2, (h - uh) / 2, uw, uh};
+  SDL_RenderCopyEx(target_, part.texture, &source, &upright, 90.0 * part.quarterTurns, nullptr,
+                   SDL_RendererFlip(part.flip));
+  SDL_SetTextureBlendMode(part.texture, blend);
+  SDL_SetRenderTarget(target_, previous);
+  return true;
+}
+
+SDL_Texture* StretchCache::Stretch(SDL_Texture* texture, const SDL_Rect& part, int w, int h) {
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+  auto it = std::find_if(scratches_.begin(), scratches_.end(), [&](const Scratch& s) { return s.format == format; });
+  if (it == scratches_.end() || it->w < w || it->h < h) {
+    int sw = std::max(w, it == scratches_.end() ? 0 : it->w), sh = std::max(h, it == scratches_.end() ? 0 : it->h);
+    SDL_Texture* made = SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_TARGET, sw, sh);
+    if (!made) return nullptr;
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    if (it == scratches_.end()) {
+      scratches_.push_back({format, made, sw, sh});
+      it = scratches_.end() - 1;
+    } else {
+      SDL_DestroyTexture(it->texture);
+      *it = {format, made, sw, sh};
+    }
+  }
+  return CopyStretched(texture, part, it->texture, w, h) ? it->texture : nullptr;
+}
+
+void StretchCache::EndFrame(int frame, int keepFrames) {
+  std::erase_if(entries_, [&](const Entry& e) {
+    bool stale = e.texture ? frame - e.lastUsed > keepFrames : frame - e.lastUsed > 1;
+    if (stale && e.texture) SDL_DestroyTexture(e.texture);
+    return stale;
+  });
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct SDL_Rect;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+// Pictures copied stretched to the size they are drawn at, or turned by quarter turns and
+// mirrored as they are drawn, made once that has held for a few frames: a panel's art drawn at
+// another shape than its own, a bitmap drawn smaller, the guide's turned corners. The software
+// renderer stretches a blended copy through a scratch surface the size of the copy, and turns
+// one through several, made and freed every time; a copy made once is then blitted one to one.
+// Sizes that only pass through, as in a scale tween, are stretched into a scratch texture kept
+// for the purpose.
+class StretchCache {
+ public:
+  struct Part {
+    std::uint64_t sourceId;  // what the texture shows: a texture made again at the same
+    SDL_Texture* texture;    // address for another picture is then never taken for it
+    int x, y, w, h;          // of the texture, in its pixels
+    int quarterTurns = 0;    // clockwise on screen, 0 to 3
+    std::uint8_t flip = 0;   // SDL_RendererFlip, before the turn
+    bool operator==(const Part&) const = default;
+  };
+
+  explicit StretchCache(SDL_Renderer* target);
+  ~StretchCache();
+  StretchCache(const StretchCache&) = delete;
+  StretchCache& operator=(const StretchCache&) = delete;
+
+  // A texture of exactly w x h holding `part` turned and stretched to fill it, once the same has
+  // been asked for in a few frames running; null until then, or when the target cannot draw
+  // into textures.
+  SDL_Texture* Get(const Part& part, int w, int h, int frame);
+  // Paints `part` of `texture` stretched to w x h into the top-left corner of a scratch texture
+  // in the texture's own format, kept and grown as needed, and returns it (null when the target
+  // cannot draw into textures). The target is left as it was; its clip is not.
+  SDL_Texture* Stretch(SDL_Texture* texture, const SDL_Rect& part, int w, int h);
+  // Drops stretches not asked for last frame that are still waiting, and frees made ones not
+  // used since `frame` - keepFrames.
+  void EndFrame(int frame, int keepFrames);
+  int madeCount() const { return made_; }
+
+ private:
+  struct Entry {
+    Part part;
+    int w, h;
+    SDL_Texture* texture;  // null while waiting to settle
+    int since, lastUsed;
+  };
+  struct Scratch {
+    std::uint32_t format;
+    SDL_Texture* texture;
+    int w, h;
+  };
+  SDL_Texture* Make(const Part& part, int w, int h);
+  // Copies `part` of `from` stretched over the whole of `into`, or its top-left w x h.
+  bool CopyStretched(SDL_Texture* from, const SDL_Rect& part, SDL_Texture* into, int w, int h);
+  // Copies `part` turned and mirrored as it says, filling the whole of `into` (w x h).
+  bool CopyTurned(const Part& part, SDL_Texture* into, int w, int h);
+
+  SDL_Renderer* target_;
+  std::vector<Entry> entries_;
+  std::vector<Scratch> scratches_;
+  int made_ = 0;
+};
