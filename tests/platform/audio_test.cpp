@@ -282,6 +282,37 @@ TEST_F(AudioSourceTest, LoopingSourceIsJournalledWhenStartedAndWhenStoppedAnyWay
   }
 }
 
+// The window's first frame does not wait for the sound device: a source played meanwhile starts
+// its sound on the first frame after the device is let go, and one stopped meanwhile never does.
+TEST_F(AudioSourceTest, ASoundPlayedWhileTheDeviceIsHeldStartsWhenItIsLetGo) {
+  auto music = Clip("Music");
+  AudioDevice& device = AudioDevice::instance();
+  device.Close();
+  device.journal().Clear();
+  Engine engine;
+  AudioSource* kept = engine.CreateObject("Bgm")->AddComponent<AudioSource>();
+  AudioSource* dropped = engine.CreateObject("Alarm")->AddComponent<AudioSource>();
+  for (AudioSource* source : {kept, dropped}) {
+    source->clip = music;
+    source->loop = true;
+  }
+  engine.Frame(1 / 60.f);
+  device.HoldOpening(true);
+  kept->Play();
+  dropped->Play();
+  dropped->Stop();
+  engine.Frame(1 / 60.f);
+  EXPECT_TRUE(kept->isPlaying());
+  EXPECT_FALSE(dropped->isPlaying());
+  EXPECT_FALSE(device.isOpen());
+  EXPECT_TRUE(device.journal().entries().empty());
+  device.HoldOpening(false);
+  engine.Frame(1 / 60.f);
+  EXPECT_TRUE(device.isOpen());
+  EXPECT_TRUE(kept->isPlaying());
+  ExpectJournal({{Event::Started, Kind::Loop, "Music", 1, 3}});
+}
+
 TEST_F(AudioSourceTest, PlayOnAwakeFindsTheClipByPathThroughTheResolver) {
   auto theme = Clip("Theme");
   struct Case {

@@ -383,6 +383,9 @@ int Application::Run() {
   if (!Open()) return 1;
   if (options_.stats) StartStats();
   if (paced()) limiter_.SetRate(DisplayRefreshRate());
+  // The first frame is shown before the sound device is looked for; its music starts with the
+  // second. Runs on game time keep their sounds on the frames they were played in.
+  AudioDevice::instance().HoldOpening(paced());
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   float delta = 1.f / 60;  // the first frame has no previous one to measure from
@@ -393,6 +396,7 @@ int Application::Run() {
     bool lastFrame = !running || (options_.frames > 0 && frame >= options_.frames);
     if (lastFrame && !options_.screenshotFile.empty() && !SaveScreenshot(options_.screenshotFile)) exitCode = 1;
     PresentTimed();
+    if (frame == 1) AudioDevice::instance().HoldOpening(false);
     if (options_.stats && !firstFrameTold_) TellFirstFrame();
     if (lastFrame) break;
     if (paced()) limiter_.Wait();

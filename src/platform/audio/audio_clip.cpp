@@ -33,8 +33,9 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::vector<unsigned char> bytes
     Log::Error(Log::Format("{0}: {1}", origin, why));
     return nullptr;
   }
-  // Opened now, so that a missing sound card is told at start-up rather than at the first tap.
-  AudioDevice::instance().Open();
+  // Opened now, so that a missing sound card is told at start-up rather than at the first tap
+  // (or, while a window shows its first frame, as soon as that is shown).
+  if (!AudioDevice::instance().openingHeld()) AudioDevice::instance().Open();
   auto clip = std::make_shared<AudioClip>();
   clip->bytes_ = std::move(bytes);
   clip->name_ = std::move(name);

@@ -41,6 +41,11 @@ class AudioDevice {
   bool Open();
   // Stops everything and lets the device go; the next use opens it again.
   void Close();
+  // While held and not yet open, audio sources keep the sounds they are asked to play until it is
+  // let go. A window holds it until its first frame is shown: where there is no sound card,
+  // looking for one can take longer than all the rest of the start.
+  void HoldOpening(bool held) { openingHeld_ = held; }
+  bool openingHeld() const { return openingHeld_ && state_ == State::Closed; }
   bool isOpen() const { return state_ == State::Open; }
   // The SDL audio driver in use ("dummy" when silent), empty before opening.
   const std::string& driverName() const { return driver_; }
@@ -102,4 +107,5 @@ class AudioDevice {
   State state_ = State::Closed;
   bool initedSubsystem_ = false;
   bool followsFrameTime_ = false;
+  bool openingHeld_ = false;
 };

@@ -15,6 +15,7 @@ void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { Stop(); }
 
 void AudioSource::Update() {
+  if (waitsForDevice_ && !AudioDevice::instance().openingHeld()) return Play();
   float wanted = effectiveVolume();
   if (wanted == appliedVolume_) return;
   AudioDevice::instance().SetVolume(voice_, wanted);
@@ -34,17 +35,20 @@ void AudioSource::Play() {
   ResolveClip();
   if (!clip) return;
   AudioDevice& device = AudioDevice::instance();
+  waitsForDevice_ = device.openingHeld();
+  if (waitsForDevice_) return;
   device.Stop(voice_);
   appliedVolume_ = effectiveVolume();
   voice_ = device.Play(clip, loop ? AudioJournal::Kind::Loop : AudioJournal::Kind::Once, appliedVolume_);
 }
 
 void AudioSource::Stop() {
+  waitsForDevice_ = false;
   AudioDevice::instance().Stop(voice_);
   voice_ = {};
 }
 
-bool AudioSource::isPlaying() const { return AudioDevice::instance().IsPlaying(voice_); }
+bool AudioSource::isPlaying() const { return waitsForDevice_ || AudioDevice::instance().IsPlaying(voice_); }
 
 static const auto registered = ComponentRegistry::Define<AudioSource>("AudioSource")
                                    .field("clipPath", &AudioSource::clipPath)

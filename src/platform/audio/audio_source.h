@@ -27,7 +27,8 @@ class AudioSource : public Component {
   // source is inactive or disabled, or has no clip.
   void Play();
   void Stop();
-  // A source played once reads false after its clip has ended.
+  // A source played once reads false after its clip has ended. A sound waiting for the device
+  // to open (AudioDevice::HoldOpening) reads as playing.
   bool isPlaying() const;
   // The sound it started last, for asking the device about it.
   AudioDevice::Voice voice() const { return voice_; }
@@ -48,4 +49,5 @@ class AudioSource : public Component {
   // A path the resolver found nothing at, so that it is reported once.
   std::string missingPath_;
   float appliedVolume_ = 0;
+  bool waitsForDevice_ = false;  // played while the device's opening was held
 };
