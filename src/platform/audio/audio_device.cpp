@@ -1,6 +1,7 @@
 #include "platform/audio/audio_device.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include <SDL.h>
@@ -89,6 +90,8 @@ bool AudioDevice::OpenMixer() {
     return false;
   }
   channels_.assign(Mix_AllocateChannels(initialChannels), Channel{});
+  bus_ = std::make_unique<MixBus>(kFrequency, maximumChannels);
+  Mix_SetPostMix(&AudioDevice::PostMix, this);
   cursor_ = 0;
   const char* driver = SDL_GetCurrentAudioDriver();
   driver_ = driver ? driver : "";
@@ -99,8 +102,10 @@ bool AudioDevice::OpenMixer() {
 void AudioDevice::Close() {
   if (state_ == State::Open) {
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     channels_.clear();
     Mix_CloseAudio();
+    bus_.reset();
     Mix_Quit();
   }
   if (initedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -131,6 +136,7 @@ AudioDevice::Voice AudioDevice::Play(const std::shared_ptr<AudioClip>& clip, Aud
   journal_.Record(AudioJournal::Event::Started, kind, clip->name(), volume);
   if (channel < 0) return {};
   Mix_Volume(channel, MixVolume(volume));
+  Route(channel, kind, volume);
   if (Mix_PlayChannel(channel, clip->chunk_, kind == AudioJournal::Kind::Loop ? -1 : 0) < 0) return {};
   Channel& c = channels_[channel];
   c.id = ++lastId_;
@@ -182,8 +188,10 @@ bool AudioDevice::IsPlaying(Voice voice) const {
 
 void AudioDevice::SetVolume(Voice voice, float volume) {
   if (!IsPlaying(voice)) return;
-  channels_[voice.channel].volume = std::clamp(volume, 0.f, 1.f);
+  Channel& c = channels_[voice.channel];
+  c.volume = std::clamp(volume, 0.f, 1.f);
   Mix_Volume(voice.channel, MixVolume(volume));
+  gains_[voice.channel].store(c.volume * MixBus::Gain(BusFor(c.kind)));
 }
 
 float AudioDevice::volume(Voice voice) const {
@@ -197,4 +205,27 @@ void AudioDevice::Stop(Voice voice) {
 void AudioDevice::StopAll() {
   for (int channel = 0; channel < channelCount(); ++channel)
     if (Sounding(channel)) Halt(channel);
+}
+
+void AudioDevice::Route(int channel, AudioJournal::Kind kind, float volume) {
+  gains_[channel].store(volume * MixBus::Gain(BusFor(kind)));
+  // The mixer drops a channel's effects whenever its sound ends, also when a new sound is
+  // started over a tail still playing (a channel free in game time may still be sounding). So
+  // the tail ends first, and the new sound is on the bus from its first block.
+  if (Mix_Playing(channel)) Mix_HaltChannel(channel);
+  Mix_UnregisterAllEffects(channel);
+  Mix_RegisterEffect(channel, &AudioDevice::ChannelEffect, nullptr, this);
+}
+
+void AudioDevice::ChannelEffect(int channel, void* stream, int bytes, void* device) {
+  auto& self = *static_cast<AudioDevice*>(device);
+  if (!self.bus_ || channel < 0 || channel >= maximumChannels) return;
+  self.bus_->Add(channel, static_cast<const std::int16_t*>(stream), bytes / 2, self.gains_[channel].load());
+  // The mixer would add this block in 16 bits, saturating; the bus has it now.
+  std::memset(stream, 0, static_cast<std::size_t>(bytes));
+}
+
+void AudioDevice::PostMix(void* device, unsigned char* stream, int bytes) {
+  auto& self = *static_cast<AudioDevice*>(device);
+  if (self.bus_) self.bus_->Render(reinterpret_cast<std::int16_t*>(stream), bytes / 2);
 }
