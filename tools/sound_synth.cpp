@@ -427,7 +427,7 @@ int main(int argc, char** argv) {
       {"tileChoose", TileChoose, 0.5, false},
       {"tileRemove", TileRemove, 0.55, false},
       {"propUse", PropUse, 0.6, false},
-      {"starLand", StarLand, 0.3, false},
+      {"starLand", StarLand, 0.2, false},
       {"targetDone", TargetDone, 0.55, false},
       {"blast", Blast, 0.7, false},
       {"warning", Warning, 0.5, false},
