@@ -50,7 +50,7 @@ int Peak(const std::vector<std::int16_t>& samples) {
 TEST(MixBusTest, NoNumberOfFullScaleVoicesClips) {
   for (int voices : {1, 2, 4, 16, 64}) {
     SCOPED_TRACE(voices);
-    const std::vector<std::int16_t> out = Mix(voices, 1.0, MixBus::effectsGain);
+    const std::vector<std::int16_t> out = Mix(voices, 1.0, 1);
     const int peak = Peak(out);
     EXPECT_LT(peak, 32767);
     // Limited, not silenced: the sum stays near the ceiling.
@@ -64,7 +64,7 @@ TEST(MixBusTest, ASingleVoiceUnderTheKneePassesUnchanged) {
     const std::vector<std::int16_t> block = Sine(0.6, frame);
     alone.insert(alone.end(), block.begin(), block.end());
   }
-  EXPECT_EQ(Mix(1, 0.6, MixBus::effectsGain), alone);
+  EXPECT_EQ(Mix(1, 0.6, 1), alone);
 }
 
 TEST(MixBusTest, TheMusicBusPlaysTwelveDecibelsUnderTheEffects) {

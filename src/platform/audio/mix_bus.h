@@ -14,9 +14,11 @@ class MixBus {
  public:
   enum class Bus { Music, Effects };
 
-  // The music bus plays at about -12 dB against the effects.
-  static constexpr float musicGain = 0.25f;
-  static constexpr float effectsGain = 1.0f;
+  // The effects play about 3 dB down, so that what often sounds together (a choice over the
+  // last set's chime and its three stars landing) stays under the knee and the limiter is left
+  // for the rare pile-up; the music plays about 12 dB under the effects.
+  static constexpr float effectsGain = 0.7f;
+  static constexpr float musicGain = effectsGain / 4;
   // Below the knee a sum passes unchanged; above it the peaks bend smoothly towards the ceiling
   // (in full scale), which they never reach.
   static constexpr float knee = 0.7f;
