@@ -3,6 +3,7 @@
 #include <any>
 #include <string>
 
+#include "audio/audio_manager.h"
 #include "battle/battle_utils.h"
 #include "core/object_custom_data_extend.h"
 #include "platform/animation/skeletal_animation.h"
@@ -54,7 +55,11 @@ void EffectController::hide(FadeGroup* cg, float tm) {
 }
 
 void EffectController::showIceEff(float dt) { startPulse(iceCg.get(), dt); }
-void EffectController::showWarningEff(float dt) { startPulse(warningCg.get(), dt); }
+void EffectController::showWarningEff(float dt) {
+  // The board asks every frame while it is near the line; the call sounds when the pulse starts.
+  if (warningCg && !isShowing(warningCg.get())) AudioManager::PlayOnce("warning");
+  startPulse(warningCg.get(), dt);
+}
 void EffectController::clearIceEff() { stopPulse(iceCg.get()); }
 void EffectController::clearWarningEff() { stopPulse(warningCg.get()); }
 
@@ -69,6 +74,7 @@ void EffectController::showBlastEff(int index, Vec3 pos) {
   SceneObject& object = blast->sceneObject();
   object.SetActive(true);
   object.transform.SetPosition(pos);
+  AudioManager::PlayOnce("blast");
   blast->SetAnimation(0, "blast_" + std::to_string(index), false);
   // One handler is enough: whichever blast completes last hides the object.
   if (blastHandled_) return;

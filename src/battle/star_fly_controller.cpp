@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 
+#include "audio/audio_manager.h"
 #include "battle/battle.h"
 #include "battle/battle_utils.h"
 #include "battle/map_controller.h"
@@ -73,6 +74,7 @@ void StarFlyController::takeOff(const Ref<SceneObject>& star, int tileNumber, co
 void StarFlyController::land(const Ref<SceneObject>& star, const GTimer::tickAction& endCall) {
   std::erase(activeStarsList, star);
   backOneStar(star.get());
+  AudioManager::PlayOnce("starLand");
   endCall();
 }
 

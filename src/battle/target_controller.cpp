@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_manager.h"
 #include "battle/battle.h"
 #include "battle/battle_data.h"
 #include "battle/battle_hud.h"
@@ -127,6 +128,7 @@ void TargetController::checkTarget(int cTileNum, int tileCount) {
     TargetData& data = it->second;
     data.count -= tileCount;
     if (data.count <= 0) {
+      AudioManager::PlayOnce("targetDone");
       if (data.trans) data.trans->Destroy();
       targets->erase(it);
     } else if (data.com_tx_count) {

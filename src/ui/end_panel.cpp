@@ -98,6 +98,7 @@ void EndPanel::ShowLoss() {
   if (bgImage) bgImage->transform.sizeDelta = kLossCardSize;
   EventTracker::TrackEvent("LevelGame_Fail", LevelParam());
   setStar(0);
+  AudioManager::PlayOnce("lose");
   if (trans && container) openTargets = std::make_unique<TargetController>(false, trans.get(), container.get());
   OnClick(homeBtn2, Callback<const std::string&>::Bind(this, &EndPanel::OnRevive));
   OnClick(RestartBtn, Callback<const std::string&>::Bind(this, &EndPanel::OnRestart));

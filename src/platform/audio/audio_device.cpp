@@ -1,6 +1,7 @@
 #include "platform/audio/audio_device.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include <SDL.h>
@@ -89,6 +90,8 @@ bool AudioDevice::OpenMixer() {
     return false;
   }
   channels_.assign(Mix_AllocateChannels(initialChannels), Channel{});
+  bus_ = std::make_unique<MixBus>(kFrequency, maximumChannels);
+  Mix_SetPostMix(&AudioDevice::PostMix, this);
   cursor_ = 0;
   const char* driver = SDL_GetCurrentAudioDriver();
   driver_ = driver ? driver : "";
@@ -100,8 +103,10 @@ void AudioDevice::Close() {
   if (state_ == State::Open) {
     StopStream(false);
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     channels_.clear();
     Mix_CloseAudio();
+    bus_.reset();
     Mix_Quit();
   }
   if (initedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -135,6 +140,7 @@ AudioDevice::Voice AudioDevice::Play(const std::shared_ptr<AudioClip>& clip, Aud
   journal_.Record(AudioJournal::Event::Started, kind, clip->name(), volume);
   if (channel < 0) return {};
   Mix_Volume(channel, MixVolume(volume));
+  Route(channel, kind, volume);
   if (Mix_PlayChannel(channel, clip->chunk_, kind == AudioJournal::Kind::Loop ? -1 : 0) < 0) return {};
   Channel& c = channels_[channel];
   c.id = ++lastId_;
@@ -148,7 +154,8 @@ AudioDevice::Voice AudioDevice::Play(const std::shared_ptr<AudioClip>& clip, Aud
 AudioDevice::Voice AudioDevice::PlayStream(const std::shared_ptr<AudioClip>& clip, float volume) {
   Mix_Music* music = clip->OpenStream();
   if (!music) return {};
-  Mix_VolumeMusic(MixVolume(volume));
+  // The stream is mixed before the channels and reaches the limiter with them, on the music bus.
+  Mix_VolumeMusic(MixVolume(volume * MixBus::musicGain));
   if (Mix_PlayMusic(music, -1) != 0) {
     Mix_FreeMusic(music);
     return {};
@@ -216,17 +223,19 @@ void AudioDevice::SetVolume(Voice voice, float volume) {
   volume = std::clamp(volume, 0.f, 1.f);
   if (voice.channel == kStreamChannel) {
     stream_.volume = volume;
-    Mix_VolumeMusic(MixVolume(volume));
+    Mix_VolumeMusic(MixVolume(volume * MixBus::musicGain));
     return;
   }
-  channels_[voice.channel].volume = volume;
+  Channel& c = channels_[voice.channel];
+  c.volume = volume;
   Mix_Volume(voice.channel, MixVolume(volume));
+  gains_[voice.channel].store(c.volume * MixBus::Gain(BusFor(c.kind)));
 }
 
 float AudioDevice::volume(Voice voice) const {
   if (!IsPlaying(voice)) return 0.f;
-  int mixVolume = voice.channel == kStreamChannel ? Mix_VolumeMusic(-1) : Mix_Volume(voice.channel, -1);
-  return float(mixVolume) / MIX_MAX_VOLUME;
+  if (voice.channel == kStreamChannel) return stream_.volume;
+  return float(Mix_Volume(voice.channel, -1)) / MIX_MAX_VOLUME;
 }
 
 void AudioDevice::Stop(Voice voice) {
@@ -239,4 +248,27 @@ void AudioDevice::StopAll() {
   StopStream(true);
   for (int channel = 0; channel < channelCount(); ++channel)
     if (Sounding(channel)) Halt(channel);
+}
+
+void AudioDevice::Route(int channel, AudioJournal::Kind kind, float volume) {
+  gains_[channel].store(volume * MixBus::Gain(BusFor(kind)));
+  // The mixer drops a channel's effects whenever its sound ends, also when a new sound is
+  // started over a tail still playing (a channel free in game time may still be sounding). So
+  // the tail ends first, and the new sound is on the bus from its first block.
+  if (Mix_Playing(channel)) Mix_HaltChannel(channel);
+  Mix_UnregisterAllEffects(channel);
+  Mix_RegisterEffect(channel, &AudioDevice::ChannelEffect, nullptr, this);
+}
+
+void AudioDevice::ChannelEffect(int channel, void* stream, int bytes, void* device) {
+  auto& self = *static_cast<AudioDevice*>(device);
+  if (!self.bus_ || channel < 0 || channel >= maximumChannels) return;
+  self.bus_->Add(channel, static_cast<const std::int16_t*>(stream), bytes / 2, self.gains_[channel].load());
+  // The mixer would add this block in 16 bits, saturating; the bus has it now.
+  std::memset(stream, 0, static_cast<std::size_t>(bytes));
+}
+
+void AudioDevice::PostMix(void* device, unsigned char* stream, int bytes) {
+  auto& self = *static_cast<AudioDevice*>(device);
+  if (self.bus_) self.bus_->Render(reinterpret_cast<std::int16_t*>(stream), bytes / 2);
 }

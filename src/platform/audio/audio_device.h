@@ -1,10 +1,13 @@
 #pragma once
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audio/audio_journal.h"
+#include "platform/audio/mix_bus.h"
 #include "platform/base/vec.h"
 
 class AudioClip;
@@ -19,6 +22,9 @@ struct _Mix_Music;
 // so a tile pop never cuts the music. A long looping clip (AudioClip::kStreamedSeconds) plays
 // on the mixer's one music stream, decoded as it plays, while that stream is free; a second one
 // meanwhile takes a channel like any other loop.
+// Every channel is summed on a MixBus: looping sounds (the music) on the music bus, the rest on
+// the effects bus, through a limiter, so that overlapping sounds never clip; the music stream
+// plays at the music bus's gain and goes through the same limiter.
 class AudioDevice {
  public:
   // A sound started on a channel, as an audio source keeps it.
@@ -31,6 +37,10 @@ class AudioDevice {
   static constexpr int maximumChannels = 64;
 
   static AudioDevice& instance();
+  // The bus a sound of this kind plays on: a loop is music, everything else an effect.
+  static MixBus::Bus BusFor(AudioJournal::Kind kind) {
+    return kind == AudioJournal::Kind::Loop ? MixBus::Bus::Music : MixBus::Bus::Effects;
+  }
 
   // Plays `clip` once at `volume` (0..1). The point is where the sound happens in the world; it
   // does not pan: on a phone's speaker panning across a portrait screen is barely heard, and in
@@ -96,10 +106,18 @@ class AudioDevice {
   bool StreamSounding() const;
   // Stops the music stream, in the journal too when `told`.
   void StopStream(bool told);
+  // Sends the channel's sound to the bus at its volume and the gain of its bus.
+  void Route(int channel, AudioJournal::Kind kind, float volume);
+  // The mixer's thread: a channel's block onto the bus, and the limited sum into the output.
+  static void ChannelEffect(int channel, void* stream, int bytes, void* device);
+  static void PostMix(void* device, unsigned char* stream, int bytes);
 
   std::vector<Channel> channels_;
   Channel stream_;  // the music stream's clip, as a channel would hold it
   _Mix_Music* music_ = nullptr;
+  std::unique_ptr<MixBus> bus_;
+  // Each channel's gain on the bus, written here and read on the mixer's thread.
+  std::array<std::atomic<float>, maximumChannels> gains_{};
   AudioJournal journal_;
   std::string driver_;
   std::uint64_t lastId_ = 0;
