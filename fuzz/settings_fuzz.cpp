@@ -9,6 +9,7 @@
 #include "platform/physics/physics_settings.h"
 #include "platform/sdk/ads/ad_settings.h"
 #include "platform/sdk/attribution/attribution_settings.h"
+#include "platform/system/log.h"
 #include "platform/system/settings_error.h"
 
 namespace {
@@ -22,6 +23,13 @@ void Refused(Parse parse) {
 }
 
 }  // namespace
+
+// Millions of refusals: their lines would only slow the run down.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Log::enabled = false;
+  Log::ClearSinks();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,43 +1,54 @@
-// The input as each of the three tuning tables in turn, the other two as shipped, loaded as
-// start-up loads them: the tables are either taken or refused with one ConfigError.
+// The input as each of the three tuning tables in turn, the other two as shipped: the constants
+// read alone as the asset check reads them, the difficulty table as start-up loads all three
+// (every difficulty a player can reach must have its record). Each is taken or refused with one
+// ConfigError.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
+#include "data/cf_const.h"
+#include "data/cfbt_tile_const.h"
 #include "data/config_error.h"
+#include "data/config_table.h"
 #include "data/data_cfg.h"
 #include "scratch_assets.h"
 
 namespace {
 
-const char* const kTables[] = {"Json/cfbt_levelDifficulty.json", "Json/cf_const.json", "Json/cfbt_tile_const.json"};
+struct Table {
+  std::string path;  // the resource path; the file adds ".json"
+  void (*load)(const std::string& path);
+  std::vector<std::uint8_t> shipped = {};
+};
 
-void LoadWith(const char* table, const std::uint8_t* data, std::size_t size, const std::uint8_t* shipped,
-              std::size_t shippedSize) {
-  ScratchAssets& scratch = ScratchAssets::instance();
-  scratch.Write(table, data, size);
-  try {
-    DataCfg tables;
-    tables.init();
-  } catch (const ConfigError&) {
+std::vector<Table> Tables() {
+  std::vector<Table> tables = {
+      {"Json/cfbt_levelDifficulty", [](const std::string&) { DataCfg().init(); }},
+      {"Json/cf_const", [](const std::string& path) { ConfigTable::LoadFirst<cf_const>(path); }},
+      {"Json/cfbt_tile_const", [](const std::string& path) { ConfigTable::LoadFirst<cfbt_tile_const>(path); }},
+  };
+  for (Table& table : tables) {
+    std::ifstream in(ScratchAssets::instance().root() / (table.path + ".json"), std::ios::binary);
+    table.shipped.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  scratch.Write(table, shipped, shippedSize);
+  return tables;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const auto shipped = [] {
-    std::vector<std::vector<std::uint8_t>> texts;
-    for (const char* table : kTables) {
-      std::ifstream in(ScratchAssets::instance().root() / table, std::ios::binary);
-      texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  static const std::vector<Table> tables = Tables();
+  const ScratchAssets& scratch = ScratchAssets::instance();
+  for (const Table& table : tables) {
+    scratch.Write(table.path + ".json", data, size);
+    try {
+      table.load(table.path);
+    } catch (const ConfigError&) {
     }
-    return texts;
-  }();
-  for (std::size_t i = 0; i < std::size(kTables); ++i)
-    LoadWith(kTables[i], data, size, shipped[i].data(), shipped[i].size());
+    scratch.Write(table.path + ".json", table.shipped.data(), table.shipped.size());
+  }
   return 0;
 }
