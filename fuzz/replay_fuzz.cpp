@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "error_line_check.h"
 #include "platform/app/replay_file.h"
 #include "scratch_assets.h"
 
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<ReplayFile> replay = ReplayFile::Read(path, error);
   if (!replay) {
     if (error.rfind(path, 0) != 0) std::abort();  // the line names the file
+    ErrorLineCheck::Check(error);
     return 0;
   }
   const std::string text = Written(*replay);

@@ -5,8 +5,8 @@
 
 #include <stdlib.h>
 
+#include "error_line_check.h"
 #include "platform/resources/resources.h"
-#include "platform/system/log.h"
 
 namespace fs = std::filesystem;
 
@@ -22,8 +22,7 @@ ScratchAssets::ScratchAssets() {
   root_ = base_ / "assets";
   fs::copy(Resources::DefaultRoot(), root_, fs::copy_options::recursive);
   Resources::instance().SetRoot(root_);
-  Log::enabled = false;
-  Log::ClearSinks();
+  ErrorLineCheck::Install();
 }
 
 ScratchAssets::~ScratchAssets() {

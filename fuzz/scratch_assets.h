@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-// What every fuzz target stands on: a copy of the shipped assets in a temporary folder of the
-// process's own, the running game's loader rooted there, and the engine log silenced (a fuzz run
-// feeds broken files by the million, and each one's error line would only slow it down). A
+// What the fuzz targets of files stand on: a copy of the shipped assets in a temporary folder of
+// the process's own, the running game's loader rooted there, and the engine log silenced but for
+// the check of its error lines (ErrorLineCheck). A
 // target writes its input over the file its loader reads, as a player's or a packager's broken
 // file would be.
 class ScratchAssets {

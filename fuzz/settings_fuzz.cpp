@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "core/link_settings.h"
+#include "error_line_check.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/sdk/ads/ad_settings.h"
 #include "platform/sdk/attribution/attribution_settings.h"
-#include "platform/system/log.h"
 #include "platform/system/settings_error.h"
 
 namespace {
@@ -18,16 +18,15 @@ template <class Parse>
 void Refused(Parse parse) {
   try {
     parse();
-  } catch (const SettingsError&) {
+  } catch (const SettingsError& e) {
+    ErrorLineCheck::Check(e.what());
   }
 }
 
 }  // namespace
 
-// Millions of refusals: their lines would only slow the run down.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Log::enabled = false;
-  Log::ClearSinks();
+  ErrorLineCheck::Install();
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "data/config_error.h"
 #include "data/config_table.h"
 #include "data/data_cfg.h"
+#include "error_line_check.h"
 #include "scratch_assets.h"
 
 namespace {
@@ -46,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scratch.Write(table.path + ".json", data, size);
     try {
       table.load(table.path);
-    } catch (const ConfigError&) {
+    } catch (const ConfigError& e) {
+      ErrorLineCheck::Check(e.what());
     }
     scratch.Write(table.path + ".json", table.shipped.data(), table.shipped.size());
   }
