@@ -152,7 +152,7 @@ void ReadHeader(Lines& lines, ReplayFile& replay) {
   replay.gameVersion = words[0];
   if (replay.gameVersion != SystemInfo::version())
     throw Refusal{fmt::format("recorded by version {} of the game; this is version {}, which may play it otherwise",
-                              replay.gameVersion, SystemInfo::version())};
+                              Shown(replay.gameVersion), SystemInfo::version())};
 
   words = lines.Field("seed", line);
   ExpectCount(words, 1, "seed", "seed NUMBER");
