@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "data/json_fields.h"
 
@@ -18,6 +19,9 @@ std::optional<int> DecimalInteger(std::string_view text) {
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
+
+// A text of the table as an error line quotes it: cut short, since a table may hold anything.
+std::string Quoted(std::string_view text) { return JsonFields::Describe(nlohmann::json(std::string(text))); }
 
 std::optional<cfbt_levelDifficulty::Target> ParseEntry(std::string_view entry) {
   const std::size_t comma = entry.find(',');
@@ -51,13 +55,13 @@ std::vector<cfbt_levelDifficulty::Target> cfbt_levelDifficulty::ParseTargets(std
     std::string_view entry = text.substr(start, bar - start);
     std::optional<Target> target = ParseEntry(entry);
     if (!target)
-      throw std::runtime_error(fmt::format("targets: entry {} of \"{}\" is \"{}\", expected two integers \"key,count\"",
-                                           number, text, entry));
+      throw std::runtime_error(fmt::format("targets: entry {} of {} is {}, expected two integers \"key,count\"", number,
+                                           Quoted(text), Quoted(entry)));
     if (target->count < 1 || target->count > kMaxTargetCount)
-      throw std::runtime_error(fmt::format("targets: entry {} of \"{}\" asks for {} tiles, expected 1 to {}", number,
-                                           text, target->count, kMaxTargetCount));
+      throw std::runtime_error(fmt::format("targets: entry {} of {} asks for {} tiles, expected 1 to {}", number,
+                                           Quoted(text), target->count, kMaxTargetCount));
     if (!keys.insert(target->key).second)
-      throw std::runtime_error(fmt::format("targets: key {} appears twice in \"{}\"", target->key, text));
+      throw std::runtime_error(fmt::format("targets: key {} appears twice in {}", target->key, Quoted(text)));
     entries.push_back(*target);
     if (bar == text.size()) return entries;
     start = bar + 1;
@@ -69,7 +73,7 @@ void cfbt_levelDifficulty::check() const {
   const auto entries = ParseTargets(targets);
   const auto pictureKeys = std::count_if(entries.begin(), entries.end(), [](const Target& t) { return t.key > 0; });
   if (pictureKeys > tileTypeCount)
-    throw std::runtime_error(fmt::format("targets: \"{}\" has {} picture keys, more than tileTypeCount {}", targets,
+    throw std::runtime_error(fmt::format("targets: {} has {} picture keys, more than tileTypeCount {}", Quoted(targets),
                                          pictureKeys, tileTypeCount));
 }
 

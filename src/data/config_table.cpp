@@ -9,6 +9,7 @@
 
 #include "core/resource_manager.h"
 #include "data/json_fields.h"
+#include "platform/system/json_text.h"
 
 std::string ConfigTable::RecordPlace(std::string_view path, std::size_t index, std::string_view id) {
   if (id.empty()) return fmt::format("{}: [{}]", path, index);
@@ -43,7 +44,7 @@ void ConfigTable::ReadRecords(const std::string& path, const std::function<void(
       read(fields);
       RejectUnread(fields);
     } catch (const std::runtime_error& e) {
-      throw ConfigError(place + "." + e.what());
+      throw ConfigError(place + "." + JsonText::Printable(e.what()));
     }
     if (id == record.end()) continue;
     const auto [first, isNew] = indexOfId.emplace(JsonFields::Describe(*id), i);

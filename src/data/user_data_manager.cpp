@@ -176,7 +176,9 @@ void UserDataManager::DealSignDays() {
   const int today = clock.LocalTimeAt(clock.unixMilliseconds() + 2000).dayOfYear;
   isNewDay = data->daysNewTime != today;
   if (!isNewDay) return;
-  data->daysSign = static_cast<std::int32_t>(std::int64_t(data->daysSign) + 1);
+  // The count stops at the most a record holds: one more would wrap it below 1, and the next
+  // start would take the record for a broken one and mend it back to 1.
+  if (data->daysSign < kMaxInt) ++data->daysSign;
   data->daysNewTime = today;
   Save(false);
 }

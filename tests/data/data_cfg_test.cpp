@@ -135,9 +135,10 @@ TEST_F(DataCfgTest, BadTablesStopWithOneLineNamingTheFileRecordAndField) {
   struct Case {
     const char* file;                 // the table replaced
     std::optional<std::string> text;  // none: the file is left out
-    const char* error;
+    std::string error;
     std::string constants = kConstants;
   };
+  const std::string longTargets = R"({"targets":"1,)" + std::string(3000, '9') + R"("})";
   const Case cases[] = {
       {kDifficultyFile, std::nullopt, "Json/cfbt_levelDifficulty: the table is missing"},
       {kConstFile, std::nullopt, "Json/cf_const: the table is missing"},
@@ -217,6 +218,11 @@ TEST_F(DataCfgTest, BadTablesStopWithOneLineNamingTheFileRecordAndField) {
        "Json/cfbt_levelDifficulty: [0] (id 1).scrolSpeed: not a field of this table"},
       {kDifficultyFile, Levels({R"({"targets":"1,0"})"}),
        R"(Json/cfbt_levelDifficulty: [0] (id 1).targets: entry 1 of "1,0" asks for 0 tiles, expected 1 to 999)"},
+      {kDifficultyFile, Levels({longTargets.c_str()}),
+       "Json/cfbt_levelDifficulty: [0] (id 1).targets: entry 1 of \"1," + std::string(37, '9') + "... is \"1," +
+           std::string(37, '9') + "..., expected two integers \"key,count\""},
+      {kDifficultyFile, Levels({R"({"scrol\nSpeed":8})"}),
+       "Json/cfbt_levelDifficulty: [0] (id 1).scrol\\nSpeed: not a field of this table"},
       {kDifficultyFile, Levels({R"({"targets":"2,3|1,-6"})"}),
        R"(Json/cfbt_levelDifficulty: [0] (id 1).targets: entry 2 of "2,3|1,-6" asks for -6 tiles, expected 1 to 999)"},
       {kDifficultyFile, Levels({R"({"group":0})", R"({"id":2})", R"({"id":2,"maxScore":900})"}),

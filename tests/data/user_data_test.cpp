@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -173,12 +175,15 @@ TEST_F(PlayerRecordTest, AnEmptyStoredRecordIsMendedIntoAPlayableOne) {
 }
 
 TEST_F(PlayerRecordTest, DaysAreCountedByTheLocalDayOfTheYearTwoSecondsAhead) {
+  constexpr std::int32_t kMostDays = std::numeric_limits<std::int32_t>::max();
   struct Case {
     const char* what;
     std::int64_t lastDay;
     DateTime now;
     std::int64_t day;  // counted afterwards
     bool newDay;
+    std::int32_t daysSign = 5;
+    std::int32_t daysSignAfter = 0;  // 0: one more on a new day
   };
   const Case cases[] = {
       {"the same day", 45, {2026, 2, 14, 23, 59, 57}, 45, false},
@@ -189,19 +194,21 @@ TEST_F(PlayerRecordTest, DaysAreCountedByTheLocalDayOfTheYearTwoSecondsAhead) {
       {"new year's morning", 365, {2027, 1, 1, 8, 0, 0}, 1, true},
       {"the 366th day of a leap year", 365, {2024, 12, 31, 12, 0, 0}, 366, true},
       {"a clock set back a day", 46, {2026, 2, 14, 12, 0, 0}, 45, true},
+      {"a new day at the most days a record holds", 45, {2026, 2, 15, 12, 0, 0}, 46, true, kMostDays, kMostDays},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     store.DeleteAll();
     UserData before = Played();
     before.daysNewTime = c.lastDay;
+    before.daysSign = c.daysSign;
     store.SetString(UserData::KEY, before.ToJson());
     clock.SetLocalTime(c.now);
     const int saves = store.saveCount();
     Load();
     const UserData& after = *UserDataHelper::data();
     EXPECT_EQ(after.daysNewTime, c.day);
-    EXPECT_EQ(after.daysSign, before.daysSign + (c.newDay ? 1 : 0));
+    EXPECT_EQ(after.daysSign, c.daysSignAfter ? c.daysSignAfter : c.daysSign + (c.newDay ? 1 : 0));
     EXPECT_EQ(UserDataManager::instance.isNewDay, c.newDay);
     EXPECT_EQ(store.saveCount() - saves, c.newDay ? 1 : 0);
     EXPECT_EQ(stored(UserData::KEY), after.ToJson());

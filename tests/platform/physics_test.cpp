@@ -363,6 +363,7 @@ TEST(Physics, SettingsAreReadAndBadOnesNamedInOneLine) {
        "physics.json: materials.Tile.friction: expected a number from 0 to 10, got -1"},
       {R"({"materials": {"Tile": 3}})", "physics.json: materials.Tile: expected an object"},
       {R"({"fixedTimestep": 0.02})", "physics.json: fixedTimestep: not a known setting"},
+      {R"({"fixed\nTimeStep": 0.02})", "physics.json: fixed\\nTimeStep: not a known setting"},
       {R"({"materials": {"Tile": {"bounciness": 2}}})",
        "physics.json: materials.Tile.bounciness: expected a number from 0 to 1, got 2"},
       {R"({"materials": {"Tile": {"grip": 1}}})", "physics.json: materials.Tile.grip: not a known setting"},

@@ -69,6 +69,8 @@ TEST_F(SkeletonReaderTest, BadFileIsOneLineNamingTheFileAndTheJsonPath) {
        "Anim/fx.json: parts[1].parent: no earlier part named \"ghost\""},
       {R"({"parts": [{"name": "a", "sprite": "Anim/pop/gone"}]})",
        "Anim/fx.json: parts[0].sprite: no sprite \"Anim/pop/gone\""},
+      {R"({"parts": [{"name": "a", "sprite": "Anim/pop\ngone"}]})",
+       "Anim/fx.json: parts[0].sprite: no sprite \"Anim/pop\\ngone\""},
       {R"({"parts": [{"name": "a"}], "animations": {"go": {"parts": {"b": {}}}}})",
        "Anim/fx.json: animations.go.parts.b: no part named \"b\""},
       {R"({"parts": [{"name": "a"}], "animations": {"go": {"parts": {"a": {"rotation": [{"time": "soon", "value": 1}]}}}}})",

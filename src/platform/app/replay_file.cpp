@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/system/json_text.h"
 #include "platform/system/system_info.h"
 #include "platform/system/system_language.h"
 
@@ -68,12 +69,18 @@ std::vector<std::string_view> Words(std::string_view line) {
   return words;
 }
 
+// A word of the file as a refusal quotes it: cut short, since a line may be a megabyte long.
+std::string Shown(std::string_view word) {
+  constexpr std::size_t kLongest = 40;
+  return word.size() <= kLongest ? std::string(word) : std::string(word.substr(0, kLongest)) + "...";
+}
+
 template <class Int>
 Int WholeNumber(std::string_view word, Int min, Int max, std::string_view what) {
   Int value{};
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (error != std::errc() || end != word.data() + word.size() || value < min || value > max)
-    throw Refusal{fmt::format("{}: expected a whole number from {} to {}, got \"{}\"", what, min, max, word)};
+    throw Refusal{fmt::format("{}: expected a whole number from {} to {}, got \"{}\"", what, min, max, Shown(word))};
   return value;
 }
 
@@ -81,7 +88,7 @@ float RealNumber(std::string_view word, float min, float max, std::string_view w
   float value = 0;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value) || value < min || value > max)
-    throw Refusal{fmt::format("{}: expected a number from {} to {}, got \"{}\"", what, min, max, word)};
+    throw Refusal{fmt::format("{}: expected a number from {} to {}, got \"{}\"", what, min, max, Shown(word))};
   return value;
 }
 
@@ -115,7 +122,7 @@ class Lines {
     if (!Next(line)) throw Refusal{fmt::format("the file ends here, where its \"{}\" line should be", key)};
     std::vector<std::string_view> words = Words(line);
     if (words.empty() || words[0] != key)
-      throw Refusal{fmt::format("expected the \"{}\" line, got \"{}\"", key, line.substr(0, 40))};
+      throw Refusal{fmt::format("expected the \"{}\" line, got \"{}\"", key, Shown(line))};
     words.erase(words.begin());
     return words;
   }
@@ -145,7 +152,7 @@ void ReadHeader(Lines& lines, ReplayFile& replay) {
   replay.gameVersion = words[0];
   if (replay.gameVersion != SystemInfo::version())
     throw Refusal{fmt::format("recorded by version {} of the game; this is version {}, which may play it otherwise",
-                              replay.gameVersion, SystemInfo::version())};
+                              Shown(replay.gameVersion), SystemInfo::version())};
 
   words = lines.Field("seed", line);
   ExpectCount(words, 1, "seed", "seed NUMBER");
@@ -162,7 +169,8 @@ void ReadHeader(Lines& lines, ReplayFile& replay) {
 
   words = lines.Field("language", line);
   ExpectCount(words, 1, "language", "language NAME");
-  if (!LanguageFromName(words[0])) throw Refusal{fmt::format("language: \"{}\" is not one the game knows", words[0])};
+  if (!LanguageFromName(words[0]))
+    throw Refusal{fmt::format("language: \"{}\" is not one the game knows", Shown(words[0]))};
   replay.language = words[0];
 
   words = lines.Field("screen", line);
@@ -181,7 +189,7 @@ void ReadPreferences(Lines& lines, ReplayFile& replay) {
   if (object.size() > ReplayFile::kMaxPreferences)
     throw Refusal{fmt::format("prefs: more than {} keys", ReplayFile::kMaxPreferences)};
   for (auto& [key, value] : object.items()) {
-    if (!value.is_string()) throw Refusal{fmt::format("prefs: \"{}\": expected a text", key)};
+    if (!value.is_string()) throw Refusal{fmt::format("prefs: \"{}\": expected a text", Shown(key))};
     replay.preferences.emplace(key, value.get<std::string>());
   }
 }
@@ -217,7 +225,7 @@ ReplayFile::Event ReadEvent(const std::vector<std::string_view>& words, int prev
     event.height = WholeNumber<int>(words[3], 1, ReplayFile::kMaxScreenSide, "size: height");
     return event;
   }
-  throw Refusal{fmt::format("unknown event \"{}\"; the events are {}", kind, kEventKinds)};
+  throw Refusal{fmt::format("unknown event \"{}\"; the events are {}", Shown(kind), kEventKinds)};
 }
 
 void ReadEvents(Lines& lines, ReplayFile& replay) {
@@ -268,7 +276,7 @@ std::optional<ReplayFile> ReplayFile::Read(const std::string& path, std::string&
     ReadPreferences(lines, replay);
     ReadEvents(lines, replay);
   } catch (const Refusal& refusal) {
-    error = fmt::format("{}:{}: {}", path, lines.number(), refusal.message);
+    error = fmt::format("{}:{}: {}", path, lines.number(), JsonText::Printable(refusal.message));
     return std::nullopt;
   }
   return replay;

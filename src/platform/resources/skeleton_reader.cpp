@@ -109,7 +109,7 @@ std::shared_ptr<const SkeletonData> SkeletonReader::Read(std::string_view text) 
       for (const auto& [name, value] : animations->items()) ReadAnimation(name, value, Member("animations", name));
     }
   } catch (const BadValue& bad) {
-    throw SkeletonError(file_ + ": " + (bad.path.empty() ? "" : bad.path + ": ") + bad.message);
+    throw SkeletonError(file_ + ": " + JsonText::Printable((bad.path.empty() ? "" : bad.path + ": ") + bad.message));
   }
   return std::move(made_);
 }

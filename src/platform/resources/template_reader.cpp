@@ -276,7 +276,7 @@ void TemplateReader::Fail(const std::string& message) const {
     if (!where.empty() && !step.starts_with('[')) where += '.';
     where += step;
   }
-  throw TemplateError(file_ + ": " + (where.empty() ? "" : where + ": ") + message);
+  throw TemplateError(file_ + ": " + JsonText::Printable((where.empty() ? "" : where + ": ") + message));
 }
 
 std::shared_ptr<Sprite> TemplateReader::ReadSprite(const std::string& path) {

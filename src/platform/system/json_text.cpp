@@ -137,6 +137,24 @@ Json JsonText::Parse(std::string_view text, std::string_view file, int maxDepth)
   }
 }
 
+std::string JsonText::Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
+      out += c;
+      continue;
+    }
+    switch (c) {
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: out += fmt::format("\\u{:04x}", static_cast<unsigned char>(c));
+    }
+  }
+  return out;
+}
+
 std::string JsonText::Quote(const Json& value, std::size_t length) {
   std::string out;
   QuoteInto(value, out, length);

@@ -35,4 +35,7 @@ class JsonText {
   // A value as it would be written, cut to `length` characters: the cut comes first, so a huge
   // or deep value costs no more than what is shown.
   static std::string Quote(const nlohmann::json& value, std::size_t length = kQuotedLength);
+  // The text with each control character written as JSON escapes it ("\n", "\u0001"), so that
+  // an error line that names a key or quotes a word of a broken file stays one line.
+  static std::string Printable(std::string_view text);
 };

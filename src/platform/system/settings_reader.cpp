@@ -61,7 +61,7 @@ std::optional<std::string> SettingsReader::ReadFile(const std::string& path) {
 void SettingsReader::LogSettingsError(const SettingsError& error) { Log::Error(error.what()); }
 
 void SettingsReader::Fail(const std::string& field, const std::string& message) const {
-  throw SettingsError(fmt::format("{}: {}{}: {}", fileName_, path_, field, message));
+  throw SettingsError(fmt::format("{}: {}", fileName_, JsonText::Printable(path_ + field + ": " + message)));
 }
 
 const nlohmann::json* SettingsReader::Find(const std::string& field) {
