@@ -103,6 +103,8 @@ TEST(ReplayFile, AFileTheGameCannotReplayStopsItWithExitCodeTwoAndTheFileAndLine
       {"a field out of its range", Replaced(valid, "screen 450 800", "screen 450 0"),
        ":7: screen: height: expected a whole number from 1 to 16384, got \"0\""},
       {"preferences that are not JSON", Replaced(valid, "prefs {", "prefs {{"), ":8: prefs: not valid JSON"},
+      {"preferences nested too deep", Replaced(valid, "prefs {", "prefs " + std::string(100000, '[') + "{"),
+       ":8: prefs: nesting deeper than 128"},
       {"a truncated line", valid.substr(0, valid.find("12 up") + 8), ":10: cut short"},
       {"no end line", Replaced(valid, "end 40\n", ""), ":11: the file ends here, before its \"end\" line"},
       {"a frame out of order", Replaced(valid, "30 back", "11 back"), ":11: frame 11 comes after frame 12"},

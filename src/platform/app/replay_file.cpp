@@ -183,8 +183,12 @@ void ReadPreferences(Lines& lines, ReplayFile& replay) {
   std::string_view line;
   lines.Field("prefs", line);
   const std::string_view text = line.substr(std::min(line.size(), std::string_view("prefs ").size()));
-  Json object = Json::parse(text, nullptr, false);
-  if (object.is_discarded()) throw Refusal{"prefs: not valid JSON"};
+  Json object;
+  try {
+    object = JsonText::Parse(text, "prefs");
+  } catch (const JsonTextError& e) {
+    throw Refusal{"prefs: " + e.reason()};
+  }
   if (!object.is_object()) throw Refusal{"prefs: expected a JSON object of texts"};
   if (object.size() > ReplayFile::kMaxPreferences)
     throw Refusal{fmt::format("prefs: more than {} keys", ReplayFile::kMaxPreferences)};
