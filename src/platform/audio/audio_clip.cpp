@@ -76,12 +76,12 @@ Mix_Chunk* DecodeWav(SDL_RWops* rw) {
   int frequency = 0, channels = 0;
   Uint16 format = 0;
   if (!Mix_QuerySpec(&frequency, &format, &channels)) return nullptr;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec recorded{};
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 0, &spec, &samples, &length)) return nullptr;
+  if (!SDL_LoadWAV_RW(rw, 0, &recorded, &samples, &length)) return nullptr;
   SDL_AudioStream* stream =
-      SDL_NewAudioStream(spec.format, spec.channels, spec.freq, format, Uint8(channels), frequency);
+      SDL_NewAudioStream(recorded.format, recorded.channels, recorded.freq, format, Uint8(channels), frequency);
   Converted out;
   bool whole = stream != nullptr;
   for (Uint32 at = 0; whole && at < length; at += kPiece)
