@@ -134,6 +134,14 @@ void ExpectRecordFollowsFromTheRun(const ScratchDirectory& scratch, const UserDa
   EXPECT_EQ(record.gold, gold);
 }
 
+// What a first start stores before the first level.
+UserData FreshRecord() {
+  UserData fresh;
+  fresh.gold = UserData::GOLD_DEFAULT;
+  fresh.levelNow = fresh.levelDifficulty = 1;
+  return fresh;
+}
+
 // From a fresh data directory: the first level's guide, the win, its gold doubled by watching
 // the advertisement to its end, then the second level won.
 TEST(AutoplayBinary, AnExpertWinsTheFirstLevelsFromAFreshDataDirectory) {
@@ -147,10 +155,7 @@ TEST(AutoplayBinary, AnExpertWinsTheFirstLevelsFromAFreshDataDirectory) {
   ASSERT_EQ(levels.size(), 2u);
   for (const Json& l : levels) EXPECT_TRUE(l.at("won").get<bool>()) << l.dump();
   EXPECT_EQ(levels[0].at("ads"), 1);
-  UserData fresh;
-  fresh.gold = UserData::GOLD_DEFAULT;
-  fresh.levelNow = fresh.levelDifficulty = 1;
-  ExpectRecordFollowsFromTheRun(scratch, fresh, levels);
+  ExpectRecordFollowsFromTheRun(scratch, FreshRecord(), levels);
   EXPECT_EQ(StoredRecord(scratch).levelNow, 3);
 }
 
@@ -165,10 +170,7 @@ TEST(AutoplayBinary, TwentyLevelsLeaveTheRecordTheirEventsAddUpTo) {
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   std::vector<Json> levels = Lines(scratch.path() + "/report.jsonl");
   ASSERT_EQ(levels.size(), 20u);
-  UserData fresh;
-  fresh.gold = UserData::GOLD_DEFAULT;
-  fresh.levelNow = fresh.levelDifficulty = 1;
-  ExpectRecordFollowsFromTheRun(scratch, fresh, levels);
+  ExpectRecordFollowsFromTheRun(scratch, FreshRecord(), levels);
   EXPECT_GT(StoredRecord(scratch).levelDifficulty, 10) << "the difficulty climbs with the wins";
 }
 
