@@ -3,11 +3,13 @@
 // the run fail, so broken art is caught before it ships.
 //
 //   art_sheet [--cell PIXELS] [--columns N] [--font FILE.ttf] OUT.png FILE.svg...
-//   art_sheet --apart FILE.svg [--apart FILE.svg...] FILE.svg...
+//   art_sheet [--distinct] [--apart FILE.svg...] FILE.svg...
 //
 // The second form names each picture's colour family (the family most of its coloured area is
 // in) and fails when a picture marked --apart shares its family with another picture: the
-// specials must never be taken for one of the pictures a level shows beside them.
+// specials must never be taken for one of the pictures a level shows beside them. With
+// --distinct every picture must also keep apart from every other, as the pictures of one level
+// must: a player tells them apart at a glance by colour before outline.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +26,7 @@ namespace {
 
 struct Options {
   std::vector<std::string> apart;  // pictures whose colour family no other may share
+  bool distinct = false;           // no two pictures of any kind may share a family
   int cell = 96;
   int columns = 12;
   std::string font;
@@ -44,6 +47,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     std::string a = argv[i];
     bool hasValue = i + 1 < argc;
     if (a == "--apart" && hasValue) o.apart.push_back(argv[++i]);
+    else if (a == "--distinct") o.distinct = true;
     else if (a == "--cell" && hasValue) o.cell = std::atoi(argv[++i]);
     else if (a == "--columns" && hasValue) o.columns = std::atoi(argv[++i]);
     else if (a == "--font" && hasValue) o.font = argv[++i];
@@ -51,8 +55,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else if (o.out.empty()) o.out = a;
     else o.files.push_back(a);
   }
-  if (!o.apart.empty() && !o.out.empty()) o.files.insert(o.files.begin(), std::exchange(o.out, ""));
-  return o.cell > 0 && o.columns > 0 && (!o.apart.empty() || (!o.out.empty() && !o.files.empty()));
+  const bool colourCheck = o.distinct || !o.apart.empty();
+  if (colourCheck && !o.out.empty()) o.files.insert(o.files.begin(), std::exchange(o.out, ""));
+  return o.cell > 0 && o.columns > 0 &&
+         (colourCheck ? !o.apart.empty() || o.files.size() > 1 : !o.out.empty() && !o.files.empty());
 }
 
 // Covered pixels: a picture with none draws nothing in the game.
@@ -99,8 +105,10 @@ SDL_Surface* Rasterise(const std::string& file, int cell, std::string& error) {
   return rgba;
 }
 
-// The colour families a player names: hues in six bands, pink between purple and red, brown for
-// dark oranges and reds, and the colourless ones by lightness.
+// The colour families a player names: hues in six bands, pink between purple and red and for the
+// soft light reds (a pig, a cherry blossom), brown for the dark and the muted oranges and reds (a
+// chestnut, a bear: the browns the art draws with are too light to count as dark), and the
+// colourless ones by lightness.
 const char* const kFamilies[] = {"red",  "orange", "yellow", "green", "blue", "purple",
                                  "pink", "brown",  "white",  "grey",  "black"};
 enum Family { Red, Orange, Yellow, Green, Blue, Purple, Pink, Brown, White, Grey, Black, kFamilyCount };
@@ -116,7 +124,9 @@ Family FamilyOf(Uint8 r8, Uint8 g8, Uint8 b8) {
   else if (high == g) hue = (b - r) / chroma + 2;
   else hue = (r - g) / chroma + 4;
   hue *= 60;
-  if ((hue < 45 || hue >= 345) && high < 0.6f) return Brown;
+  const bool warm = hue < 45 || hue >= 345;
+  if (warm && (high < 0.6f || (high < 0.8f && saturation < 0.75f))) return Brown;
+  if ((hue < 15 || hue >= 290) && high >= 0.8f && saturation < 0.5f) return Pink;
   if (hue < 15 || hue >= 345) return Red;
   if (hue < 40) return Orange;
   if (hue < 68) return Yellow;
@@ -152,7 +162,7 @@ Family DominantFamily(SDL_Surface* s) {
 }
 
 // One line per picture naming its family; one more for each picture that shares the family of
-// one marked apart.
+// one marked apart, or of any other with --distinct.
 int CheckColoursApart(const Options& o) {
   struct Seen {
     std::string file;
@@ -173,7 +183,7 @@ int CheckColoursApart(const Options& o) {
     SDL_FreeSurface(s);
     std::printf("%s: %s\n", file.c_str(), kFamilies[family]);
     for (const Seen& other : seen) {
-      if (other.family != family || !(apart || other.apart)) continue;
+      if (other.family != family || !(o.distinct || apart || other.apart)) continue;
       std::fprintf(stderr, "%s: %s, as %s is\n", file.c_str(), kFamilies[family], other.file.c_str());
       ++failures;
     }
@@ -249,14 +259,14 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, o)) {
     std::fprintf(stderr,
                  "usage: art_sheet [--cell PIXELS] [--columns N] [--font FILE.ttf] OUT.png FILE.svg...\n"
-                 "       art_sheet --apart FILE.svg [--apart FILE.svg...] FILE.svg...\n");
+                 "       art_sheet [--distinct] [--apart FILE.svg...] FILE.svg...\n");
     return 2;
   }
   if (SDL_Init(0) != 0 || TTF_Init() != 0) {
     std::fprintf(stderr, "art_sheet: %s\n", SDL_GetError());
     return 1;
   }
-  if (!o.apart.empty()) {
+  if (o.distinct || !o.apart.empty()) {
     int status = CheckColoursApart(o);
     TTF_Quit();
     SDL_Quit();
