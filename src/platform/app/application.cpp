@@ -30,6 +30,11 @@ double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// SDL's video drivers that show nothing on a screen.
+bool DrawsNowhere(const char* driver) {
+  return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
 // Taken while the program's static data is made, after the shared libraries are loaded and
 // before main(): what --stats counts the first frame from.
 const double programStart = SteadySeconds();
@@ -136,7 +141,7 @@ bool Application::HasDisplay() {
   // the system's EGL. A player who picked such a driver on purpose (SDL_VIDEODRIVER) keeps it.
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
-  const bool nowhere = !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+  const bool nowhere = DrawsNowhere(driver);
   if (chosen || !nowhere) return true;
   Fail(
       Log::Format("Tilerise: no display to open a window on (SDL found only its \"{0}\" video driver); run with "
@@ -196,8 +201,7 @@ bool Application::Open() {
 void Application::FitWindowToDisplay() {
   // A driver that draws nowhere has no screen to fit: its made-up display would only change the
   // pictures a run gives.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) return;
+  if (DrawsNowhere(SDL_GetCurrentVideoDriver())) return;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;  // no display to measure: the default size
   const WindowSize fit = WindowSize::TallestPortraitIn(usable.w, usable.h);
