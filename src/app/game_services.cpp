@@ -11,6 +11,7 @@
 #include "platform/base/random.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/font_cache.h"
 #include "platform/render/raster_store.h"
 #include "platform/resources/resources.h"
 #include "platform/scene/engine.h"
@@ -34,6 +35,8 @@ bool GameServices::ApplyOptions(const AppOptions& options) {
     std::fprintf(stderr, "tilerise: --assets %s: no such directory\n", options.assetsDirectory.c_str());
     return false;
   }
+  // A root given brings its own fonts too; an empty one means the shipped fonts.
+  FontCache::resourceRoot = options.assetsDirectory.empty() ? std::filesystem::path() : Resources::instance().root();
   if (!options.dataDirectory.empty()) DataDirectory::SetOverride(options.dataDirectory);
   RasterStore::SetDirectory(options.noCache                  ? std::string()
                             : options.cacheDirectory.empty() ? DataDirectory::CacheDefault()

@@ -87,6 +87,24 @@ TEST(GameBinary, ABrokenTuningTableStopsWithOneLineNamingTableRecordAndField) {
   EXPECT_NE(run.errors.find("Json/cfbt_tile_const: [0] (id \"1\").MatFriction"), std::string::npos) << run.errors;
 }
 
+// A resource root given with --assets brings its own fonts: here its regular face is the bold
+// one, so the start panel's words are drawn bold.
+TEST(GameBinary, TheAssetRootGivenBringsItsOwnFonts) {
+  ScratchDirectory scratch;
+  const std::string assets = scratch.path() + "/assets";
+  std::filesystem::copy(TILERISE_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+  std::filesystem::copy_file(assets + "/fonts/DejaVuSans-Bold.ttf", assets + "/fonts/DejaVuSans.ttf",
+                             std::filesystem::copy_options::overwrite_existing);
+  for (const std::string root : {std::string(TILERISE_SOURCE_ASSETS), assets}) {
+    const std::string name = root == assets ? "given" : "shipped";
+    RunResult run = RunGame(
+        "--frames 2 --no-cache --assets " + root + " --screenshot " + scratch.path() + "/" + name + ".png", scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+  }
+  ASSERT_TRUE(IsPng(scratch.path() + "/shipped.png"));
+  EXPECT_TRUE(scratch.Read("shipped.png") != scratch.Read("given.png")) << "the words were drawn in the shipped font";
+}
+
 TEST(GameBinary, ThePreferenceScreenDrawsHeadlessAndLeavesTheFileAsItWas) {
   ScratchDirectory scratch;
   std::filesystem::create_directories(scratch.path() + "/data");

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/render/font_cache.h"
 #include "platform/render/raster_store.h"
 #include "platform/resources/resources.h"
 #include "platform/system/clock.h"
@@ -20,7 +21,8 @@ EngineGlobalsGuard::EngineGlobalsGuard()
       logEnabled_(Log::enabled),
       random_(Random::state()),
       language_(SystemInfo::languageOverride()),
-      rasterDirectory_(RasterStore::directory()) {}
+      rasterDirectory_(RasterStore::directory()),
+      fontRoot_(FontCache::resourceRoot) {}
 
 EngineGlobalsGuard::~EngineGlobalsGuard() {
   Log::SetSinks(sinks_);
@@ -32,6 +34,7 @@ EngineGlobalsGuard::~EngineGlobalsGuard() {
   Random::Restore(random_);
   SystemInfo::SetLanguageOverride(language_ ? LanguageName(*language_) : "");
   RasterStore::SetDirectory(rasterDirectory_);
+  FontCache::resourceRoot = fontRoot_;
 }
 
 void EngineGlobalsGuard::SetClock(Clock& clock) { Clock::SetCurrent(&clock); }

@@ -47,4 +47,5 @@ class EngineGlobalsGuard {
   Random::State random_;
   std::optional<SystemLanguage> language_;
   std::string rasterDirectory_;
+  std::filesystem::path fontRoot_;
 };
