@@ -95,7 +95,7 @@ TEST(GameBinary, TheAssetRootGivenBringsItsOwnFonts) {
   std::filesystem::copy(TILERISE_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
   std::filesystem::copy_file(assets + "/fonts/DejaVuSans-Bold.ttf", assets + "/fonts/DejaVuSans.ttf",
                              std::filesystem::copy_options::overwrite_existing);
-  for (const std::string root : {std::string(TILERISE_SOURCE_ASSETS), assets}) {
+  for (const std::string& root : {std::string(TILERISE_SOURCE_ASSETS), assets}) {
     const std::string name = root == assets ? "given" : "shipped";
     RunResult run = RunGame(
         "--frames 2 --no-cache --assets " + root + " --screenshot " + scratch.path() + "/" + name + ".png", scratch);
