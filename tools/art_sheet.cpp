@@ -61,19 +61,25 @@ bool ParseOptions(int argc, char** argv, Options& o) {
          (colourCheck ? !o.apart.empty() || o.files.size() > 1 : !o.out.empty() && !o.files.empty());
 }
 
-// Covered pixels: a picture with none draws nothing in the game.
-int CoveredPixels(SDL_Surface* s) {
-  int covered = 0;
+// Calls `see(r, g, b, a)` for every pixel of the picture.
+template <typename See>
+void EachPixel(SDL_Surface* s, See see) {
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y) {
     auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < s->w; ++x) {
       Uint8 r, g, b, a;
       SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
-      if (a > 8) ++covered;
+      see(r, g, b, a);
     }
   }
   SDL_UnlockSurface(s);
+}
+
+// Covered pixels: a picture with none draws nothing in the game.
+int CoveredPixels(SDL_Surface* s) {
+  int covered = 0;
+  EachPixel(s, [&](Uint8, Uint8, Uint8, Uint8 a) { covered += a > 8; });
   return covered;
 }
 
@@ -140,16 +146,9 @@ Family FamilyOf(Uint8 r8, Uint8 g8, Uint8 b8) {
 // when colour covers little of the picture, so outlines and shading do not decide it.
 Family DominantFamily(SDL_Surface* s) {
   int count[kFamilyCount] = {};
-  SDL_LockSurface(s);
-  for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x) {
-      Uint8 r, g, b, a;
-      SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
-      if (a > 128) ++count[FamilyOf(r, g, b)];
-    }
-  }
-  SDL_UnlockSurface(s);
+  EachPixel(s, [&](Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    if (a > 128) ++count[FamilyOf(r, g, b)];
+  });
   int coloured = 0, all = 0;
   for (int f = 0; f < kFamilyCount; ++f) (f < White ? coloured : all) += count[f];
   all += coloured;

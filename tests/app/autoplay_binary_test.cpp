@@ -142,16 +142,23 @@ UserData FreshRecord() {
   return fresh;
 }
 
+// The automatic player through `levels` levels in the scratch folder's data directory; the report's
+// lines, one per level ended, once the program has exited cleanly.
+std::vector<Json> PlayLevels(const ScratchDirectory& scratch, const std::string& seed, const std::string& skill,
+                             int levels) {
+  RunResult run = RunGame("--seed " + seed + " --data-dir " + scratch.path() + "/data --autoplay --skill " + skill +
+                              " --autoplay-levels " + std::to_string(levels) + " --autoplay-report " + scratch.path() +
+                              "/report.jsonl",
+                          scratch);
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  return run.exitCode == 0 ? Lines(scratch.path() + "/report.jsonl") : std::vector<Json>{};
+}
+
 // From a fresh data directory: the first level's guide, the win, its gold doubled by watching
 // the advertisement to its end, then the second level won.
 TEST(AutoplayBinary, AnExpertWinsTheFirstLevelsFromAFreshDataDirectory) {
   ScratchDirectory scratch;
-  RunResult run = RunGame("--seed 4 --data-dir " + scratch.path() +
-                              "/data --autoplay --skill expert --autoplay-levels 2 --autoplay-report " +
-                              scratch.path() + "/report.jsonl",
-                          scratch);
-  ASSERT_EQ(run.exitCode, 0) << run.errors;
-  std::vector<Json> levels = Lines(scratch.path() + "/report.jsonl");
+  std::vector<Json> levels = PlayLevels(scratch, "4", "expert", 2);
   ASSERT_EQ(levels.size(), 2u);
   for (const Json& l : levels) EXPECT_TRUE(l.at("won").get<bool>()) << l.dump();
   EXPECT_EQ(levels[0].at("ads"), 1);
@@ -163,12 +170,7 @@ TEST(AutoplayBinary, AnExpertWinsTheFirstLevelsFromAFreshDataDirectory) {
 // leaves is what the levels it played and the events it sent add up to.
 TEST(AutoplayBinary, TwentyLevelsLeaveTheRecordTheirEventsAddUpTo) {
   ScratchDirectory scratch;
-  RunResult run = RunGame("--seed 7 --data-dir " + scratch.path() +
-                              "/data --autoplay --skill 0.6 --autoplay-levels 20 --autoplay-report " + scratch.path() +
-                              "/report.jsonl",
-                          scratch);
-  ASSERT_EQ(run.exitCode, 0) << run.errors;
-  std::vector<Json> levels = Lines(scratch.path() + "/report.jsonl");
+  std::vector<Json> levels = PlayLevels(scratch, "7", "0.6", 20);
   ASSERT_EQ(levels.size(), 20u);
   ExpectRecordFollowsFromTheRun(scratch, FreshRecord(), levels);
   EXPECT_GT(StoredRecord(scratch).levelDifficulty, 10) << "the difficulty climbs with the wins";
@@ -204,12 +206,7 @@ TEST(AutoplayBinary, ABeginnersLossesLeaveARecordThatTheEventsAccountFor) {
   start.levelNow = 30;
   start.levelDifficulty = 40;
   StoreRecord(scratch, start);
-  RunResult run = RunGame("--seed 5 --data-dir " + scratch.path() +
-                              "/data --autoplay --skill 0.1 --autoplay-levels 3 --autoplay-report " + scratch.path() +
-                              "/report.jsonl",
-                          scratch);
-  ASSERT_EQ(run.exitCode, 0) << run.errors;
-  std::vector<Json> levels = Lines(scratch.path() + "/report.jsonl");
+  std::vector<Json> levels = PlayLevels(scratch, "5", "0.1", 3);
   ASSERT_EQ(levels.size(), 3u);
   int revives = 0, items = 0;
   for (const Json& l : levels) {
