@@ -103,7 +103,8 @@ void Report(benchmark::State& state, Board& board, long allocationsBefore, long 
 void SteadyBoard(benchmark::State& state, bool skipsUnchanged) {
   Board board;
   board.renderer().skipsUnchangedFrames = skipsUnchanged;
-  for (int i = 0; i < 10; ++i) board.Frame();
+  // Past the frames after which the steady tiles are composed into a backdrop.
+  for (int i = 0; i < 40; ++i) board.Frame();
   long before = AllocationCount(), sdlBefore = SdlAllocationCount();
   int rasters = board.renderer().stats().spriteRasters;
   int painted = board.renderer().stats().framesDrawn;
@@ -136,14 +137,27 @@ void BM_BoardPoppingIn(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardPoppingIn)->Unit(benchmark::kMillisecond)->Iterations(240);
 
+// The score is written into the label's own text, as a label that changes keeps its memory:
+// what is counted is the drawing's, not the bench's formatting.
 void BM_ScoreChangingEveryFrame(benchmark::State& state) {
   Board board;
-  for (int i = 0; i < 10; ++i) board.Frame();
+  auto show = [&](int score) {
+    std::string& text = board.label->text;
+    text.assign("Score ");
+    text += std::to_string(score);
+    text += "   Level 7";
+  };
+  // Every digit has been shown once, so its glyph is in the atlas, and the steady tiles are
+  // composed into a backdrop.
+  for (int i = 0; i < 40; ++i) {
+    show(i % 10);
+    board.Frame();
+  }
   long before = AllocationCount(), sdlBefore = SdlAllocationCount();
   int rasters = board.renderer().stats().spriteRasters;
-  int score = 0;
+  int score = 10;
   for (auto _ : state) {
-    board.label->text = "Score " + std::to_string(score++) + "   Level 7";
+    show(score++);
     board.Frame();
   }
   Report(state, board, before, sdlBefore, rasters);

@@ -8,10 +8,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include "platform/render/glyph_atlas.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_cache.h"
-#include "platform/render/text_bitmap.h"
 #include "platform/render/text_cache.h"
 #include "platform/scene/engine.h"
 #include "platform/system/log.h"
@@ -22,15 +22,17 @@
 
 namespace {
 // Frames a texture stays cached after it was last drawn: sprites are costly to rasterise and
-// come back often (a panel shown again); text bitmaps come and go with the numbers on screen.
+// come back often (a panel shown again), and so do the glyphs of a font at a size.
 constexpr int kKeepSpriteFrames = 600;
-constexpr int kKeepTextFrames = 30;
+constexpr int kKeepTextFrames = 600;
 // Stretched copies are as large as what they show and cheap to make again.
 constexpr int kKeepStretchFrames = 120;
 // Frames the start of the list must hold before it is composed into a backdrop, and how many
 // windows' worth of pixels it must paint for the one copy of the backdrop to pay.
 constexpr int kBackdropSteadyFrames = 30;
 constexpr float kBackdropWindows = 1.5f;
+// How much more a backdrop that holds must be able to take in to be composed again.
+constexpr float kBackdropGrowthWindows = 0.25f;
 
 constexpr float kPi = 3.14159265358979f;
 
@@ -66,6 +68,7 @@ struct Renderer::State {
   struct TextTexture {
     SDL_Texture* texture;
     int lastUsed;
+    int version;  // of the glyph atlas it shows
   };
   std::unordered_map<std::uint64_t, TextTexture> texts;
   MeshBuilder meshes;
@@ -107,20 +110,32 @@ struct Renderer::State {
     return stats.textTextures + (sprites ? sprites->rasterCount() : 0) + (stretches ? stretches->madeCount() : 0);
   }
 
-  SDL_Texture* TextTextureFor(const TextBitmap& bitmap) {
-    auto it = texts.find(bitmap.textureId());
-    if (it != texts.end()) {
-      it->second.lastUsed = frame;
-      return it->second.texture;
+  // The texture of a glyph atlas, brought up to date when glyphs were added: in place while the
+  // atlas keeps its size, made again when it grew.
+  SDL_Texture* TextTextureFor(const GlyphAtlas& atlas) {
+    SDL_Surface* pixels = atlas.surface();
+    if (!pixels) return nullptr;
+    auto it = texts.find(atlas.textureId());
+    if (it == texts.end()) it = texts.emplace(atlas.textureId(), TextTexture{nullptr, frame, -1}).first;
+    TextTexture& t = it->second;
+    t.lastUsed = frame;
+    if (t.texture && t.version == atlas.version()) return t.texture;
+    int w = 0, h = 0;
+    if (t.texture) SDL_QueryTexture(t.texture, nullptr, nullptr, &w, &h);
+    if (t.texture && (w != pixels->w || h != pixels->h)) {
+      SDL_DestroyTexture(t.texture);
+      t.texture = nullptr;
     }
-    SDL_Texture* texture = bitmap.surface() ? SDL_CreateTextureFromSurface(target, bitmap.surface()) : nullptr;
-    if (texture) {
-      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (!t.texture) {
+      t.texture = SDL_CreateTexture(target, pixels->format->format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+      if (!t.texture) return nullptr;
+      SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
       ++stats.textTextures;
     }
-    texts.emplace(bitmap.textureId(), TextTexture{texture, frame});
-    return texture;
+    SDL_UpdateTexture(t.texture, nullptr, pixels->pixels, pixels->pitch);
+    t.version = atlas.version();
+    return t.texture;
   }
 
   // The on-screen size of the whole texture that a mesh shows part of: its extent over its
@@ -141,7 +156,7 @@ struct Renderer::State {
   }
 
   SDL_Texture* TextureFor(const TextureSource* source, const Mesh& mesh, const Affine& m) {
-    if (auto* bitmap = dynamic_cast<const TextBitmap*>(source)) return TextTextureFor(*bitmap);
+    if (auto* atlas = dynamic_cast<const GlyphAtlas*>(source)) return TextTextureFor(*atlas);
     if (auto* sprite = dynamic_cast<const Sprite*>(source)) {
       Vec2 size = DrawnTextureSize(mesh, m);
       if (size.x <= 0 && size.y <= 0) return nullptr;
@@ -238,6 +253,9 @@ void Renderer::UpdateBackdrop(int steady) {
       CoveredWindows(list, b.steadyLength) < kBackdropWindows)
     return;
   b.steadyFrames = 0;
+  // A backdrop that holds is not painted again to take in a few small pictures more (the first
+  // glyphs of a label whose number changes), which would soon have to be let go again.
+  if (holds && CoveredWindows(list, b.steadyLength) - CoveredWindows(list, int(held)) < kBackdropGrowthWindows) return;
   if (ComposeBackdrop(b.steadyLength)) s.paintedFromBackdrop = b.steadyLength;
 }
 
