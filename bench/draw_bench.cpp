@@ -15,6 +15,7 @@
 #include "platform/app/application.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_service.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
@@ -164,12 +165,37 @@ void BM_ScoreChangingEveryFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ScoreChangingEveryFrame)->Unit(benchmark::kMillisecond);
 
+// Counts the allocations made while frames are drawn. Made after every other service, it sees
+// the layout stage end after theirs and the draw stage end after the renderer's.
+class DrawAllocations : public EngineService {
+ public:
+  explicit DrawAllocations(Engine&) {}
+  void RunStage(FrameStage stage) override {
+    if (stage == FrameStage::Layout) start_ = AllocationCount();
+    if (stage == FrameStage::Draw) counted += AllocationCount() - start_;
+  }
+  long counted = 0;
+
+ private:
+  long start_ = 0;
+};
+
+// Besides every allocation of the frame (the automatic player's, and those of what happens in
+// the level: a set cleared, stars flying off), the ones made drawing and presenting it.
 void Measure(benchmark::State& state, PlayedGame& game) {
   Renderer& renderer = game.app->engine().service<Renderer>();
-  long before = AllocationCount(), sdlBefore = SdlAllocationCount();
+  DrawAllocations& drawing = game.app->engine().service<DrawAllocations>();
+  long before = AllocationCount(), sdlBefore = SdlAllocationCount(), drawBefore = drawing.counted, presenting = 0;
   int painted = renderer.stats().framesDrawn, rasters = renderer.stats().spriteRasters;
-  for (auto _ : state) game.Frame();
+  for (auto _ : state) {
+    game.app->Step(PlayedGame::kStep);
+    long present = AllocationCount();
+    game.app->Present();
+    presenting += AllocationCount() - present;
+  }
   Report(state, renderer, before, sdlBefore, painted);
+  state.counters["draw allocs/frame"] =
+      double(drawing.counted - drawBefore + presenting) / static_cast<double>(state.iterations());
   // New rows of tiles, and tiles popping in, have their pictures rasterised as they come.
   state.counters["rasters/frame"] =
       double(renderer.stats().spriteRasters - rasters) / static_cast<double>(state.iterations());

@@ -69,3 +69,32 @@ TEST_F(SpriteCacheTest, ASizeLeftBehindIsFreedOnceTheSpriteIsDrawnAtAnotherForAW
     EXPECT_EQ(cache.rasterCount(), c.rastersAfterComingBack);
   }
 }
+
+// A size the picture keeps coming back to, as a pose an animation rests in, is made again once,
+// then kept.
+TEST_F(SpriteCacheTest, ASizeTheSpriteKeepsComingBackToIsKept) {
+  auto sprite = Svg("<rect width='32' height='32' fill='#00ff00'/>", 32, 32);
+  SpriteCache cache(app->renderer());
+  int frame = 1;
+  for (int visit = 0; visit < 3; ++visit) {
+    for (int i = 0; i < 5; ++i) cache.Get(*sprite, {64, 64}, frame++);
+    for (int i = 0; i < 60; ++i) cache.Get(*sprite, {100, 100}, frame++);
+  }
+  EXPECT_EQ(cache.rasterCount(), 3);
+}
+
+// A size an animation keeps changing borrows a raster, drawn scaled; held still, it gets its own.
+TEST_F(SpriteCacheTest, OnlyASizeHeldStillGetsARasterOfItsOwn) {
+  auto sprite = Svg("<rect width='32' height='32' fill='#00ff00'/>", 32, 32);
+  SpriteCache cache(app->renderer());
+  int frame = 1;
+  cache.Get(*sprite, {64, 64}, frame++);
+  // Between 50 and 51 pixels for thirty frames, never the same twice running.
+  for (int i = 0; i < 30; ++i) {
+    const float side = 50.05f + 0.03f * float(i % 2 ? 29 - i : i);
+    cache.Get(*sprite, {side, side}, frame++);
+  }
+  EXPECT_EQ(cache.rasterCount(), 1);
+  for (int i = 0; i < 5; ++i) cache.Get(*sprite, {50.5f, 50.5f}, frame++);
+  EXPECT_EQ(cache.rasterCount(), 2);
+}

@@ -10,8 +10,10 @@
 #include "platform/system/log.h"
 
 namespace {
-// Frames a new size must hold before it gets a raster of its own.
+// Frames a new size must hold still before it gets a raster of its own, and by how much of a
+// pixel it may change meanwhile: a size an animation keeps changing never settles.
 constexpr int kSettleFrames = 3;
+constexpr float kStill = 0.01f;
 // Frames after which a raster of a sprite that is still drawn, but at other sizes now, is
 // freed: the size a scale tween left behind.
 constexpr int kRetireFrames = 30;
@@ -27,10 +29,15 @@ void SpriteCache::Clear() {
   entries_.clear();
 }
 
-int SpriteCache::RasterSize(const Sprite& sprite, Vec2 pixels) {
+float SpriteCache::DrawnSize(const Sprite& sprite, Vec2 pixels) {
   Vec2 natural = sprite.naturalSize();
   float scale = std::max(pixels.x / natural.x, pixels.y / natural.y);
-  int size = std::clamp(int(std::ceil(std::max(natural.x, natural.y) * scale - 0.01f)), 1, SpriteRaster::kMaxSize);
+  return std::max(natural.x, natural.y) * scale;
+}
+
+int SpriteCache::RasterSize(const Sprite& sprite, float drawn) {
+  Vec2 natural = sprite.naturalSize();
+  int size = std::clamp(int(std::ceil(drawn - 0.01f)), 1, SpriteRaster::kMaxSize);
   // A bitmap has no more detail than its own pixels: drawn larger, it is scaled up when drawn.
   if (sprite.format() == Sprite::Format::Png) size = std::min(size, int(std::max(natural.x, natural.y)));
   return size;
@@ -53,22 +60,25 @@ SDL_Texture* SpriteCache::Make(const Sprite& sprite, int size) {
   return texture;
 }
 
-bool SpriteCache::Settled(Entry& e, int size, int frame) {
+bool SpriteCache::Settled(Entry& e, int size, float drawn, int frame) {
   for (Pending& p : e.pending) {
     if (p.size != size) continue;
-    if (frame - p.last > 1) p.since = frame;
+    if (frame - p.last > 1 || std::abs(drawn - p.drawn) > kStill) p.since = frame;
     p.last = frame;
+    p.drawn = drawn;
     return frame - p.since >= kSettleFrames;
   }
-  e.pending.push_back({size, frame, frame});
+  e.pending.push_back({size, frame, frame, drawn});
   return false;
 }
 
 void SpriteCache::Retire(Entry& e, int frame) {
-  std::erase_if(e.rasters, [frame](const Raster& r) {
-    bool retired = frame - r.lastUsed > kRetireFrames;
-    if (retired) SDL_DestroyTexture(r.texture);
-    return retired;
+  std::erase_if(e.rasters, [&](const Raster& r) {
+    bool retired = !r.returns && frame - r.lastUsed > kRetireFrames;
+    if (!retired) return false;
+    SDL_DestroyTexture(r.texture);
+    if (std::find(e.retired.begin(), e.retired.end(), r.size) == e.retired.end()) e.retired.push_back(r.size);
+    return true;
   });
 }
 
@@ -76,7 +86,8 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
   Entry& e = entries_[sprite.textureId()];
   if (e.failed) return nullptr;
   if (e.rasters.size() > 1) Retire(e, frame);
-  int size = RasterSize(sprite, pixels);
+  const float drawn = DrawnSize(sprite, pixels);
+  const int size = RasterSize(sprite, drawn);
   Raster* nearest = nullptr;
   float nearestDistance = 1;  // |log2 ratio|: at most a factor of two
   for (Raster& r : e.rasters) {
@@ -94,7 +105,7 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
   }
   // The settling is for sizes passing through, as in a scale tween; a sprite with no raster
   // near its size is rasterised at once, so that its first frame already shows it.
-  if (nearest && !Settled(e, size, frame)) {
+  if (nearest && !Settled(e, size, drawn, frame)) {
     nearest->lastUsed = frame;
     return nearest->texture;
   }
@@ -105,7 +116,8 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
     return nullptr;
   }
   std::erase_if(e.pending, [size](const Pending& p) { return p.size == size; });
-  e.rasters.push_back({size, texture, frame});
+  bool returns = std::find(e.retired.begin(), e.retired.end(), size) != e.retired.end();
+  e.rasters.push_back({size, texture, frame, returns});
   return texture;
 }
 
