@@ -30,9 +30,10 @@ Uint32 Pixel(const SDL_Surface* s, int x, int y) {
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(TTF_Font* font) : font_(font) {
-  // Wide enough for a line of sixteen glyphs, so that a label's glyphs share few shelves.
+  // A shelf of about six glyphs to begin with: most labels show a few digits and a word or two,
+  // and the picture grows by shelves as more glyphs come.
   const int height = std::max(1, TTF_FontHeight(font));
-  surface_ = Clear(std::clamp(PowerOfTwoAtLeast(height * 16), 64, 2048), PowerOfTwoAtLeast(height + 2 * kPad));
+  surface_ = Clear(std::clamp(PowerOfTwoAtLeast(height * 4), 32, 1024), PowerOfTwoAtLeast(height + 2 * kPad));
   if (!surface_) Log::Error(Log::Format("Text: no memory for a glyph atlas of {0} px", height));
 }
 

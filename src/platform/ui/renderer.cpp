@@ -6,10 +6,10 @@
 #include <unordered_map>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/mesh_builder.h"
+#include "platform/render/png_file.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/text_cache.h"
@@ -714,15 +714,21 @@ Renderer::Pixels Renderer::ReadPixels() {
 }
 
 bool Renderer::SavePng(const std::string& file) {
-  Pixels pixels = ReadPixels();
-  if (pixels.argb.empty()) return false;
+  if (!state_->target) return false;
+  PaintSkippedFrame();
   std::error_code ec;
   std::filesystem::path parent = std::filesystem::path(file).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.argb.data(), pixels.width, pixels.height, 32,
-                                                            pixels.width * 4, SDL_PIXELFORMAT_ARGB8888);
-  bool saved = surface && IMG_SavePNG(surface, file.c_str()) == 0;
-  if (!saved) Log::Error(Log::Format("Screenshot: cannot write {0}: {1}", file, SDL_GetError()));
-  SDL_FreeSurface(surface);
-  return saved;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(state_->target, &width, &height);
+  SDL_Renderer* target = state_->target;
+  // Read back a band of rows at a time, in the byte order a PNG keeps.
+  auto read = [&](int first, int rows, std::uint32_t* rgba) {
+    SDL_Rect band{0, first, width, rows};
+    return SDL_RenderReadPixels(target, &band, SDL_PIXELFORMAT_RGBA32, rgba, width * 4) == 0;
+  };
+  std::string error;
+  if (PngFile::Write(file, width, height, read, error)) return true;
+  Log::Error(Log::Format("Screenshot: cannot write {0}: {1}", file, error));
+  return false;
 }
