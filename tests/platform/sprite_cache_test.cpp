@@ -9,6 +9,7 @@
 #include <SDL2/SDL_image.h>
 
 #include "headless_window.h"
+#include "platform/render/sprite_raster.h"
 #include "support/engine_globals_guard.h"
 #include "support/scratch_directory.h"
 
@@ -97,4 +98,33 @@ TEST_F(SpriteCacheTest, OnlyASizeHeldStillGetsARasterOfItsOwn) {
   EXPECT_EQ(cache.rasterCount(), 1);
   for (int i = 0; i < 5; ++i) cache.Get(*sprite, {50.5f, 50.5f}, frame++);
   EXPECT_EQ(cache.rasterCount(), 2);
+}
+
+// Drawn at another shape than its own, as a panel's frame over its area, an SVG is rasterised at
+// that shape, the whole picture stretched to fill it; within a pixel of its own shape it keeps it.
+TEST_F(SpriteCacheTest, AnSvgIsRasterisedAtTheShapeItIsDrawnAt) {
+  auto sprite =
+      Svg("<rect width='16' height='32' fill='#ff0000'/><rect x='16' width='16' height='32' fill='#0000ff'/>", 32, 32);
+  struct Case {
+    Vec2 drawn, texture;
+  };
+  const Case cases[] = {{{100, 40}, {100, 40}}, {{40, 90.5f}, {40, 91}}, {{64, 63.2f}, {64, 64}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.drawn.x << "x" << c.drawn.y);
+    SpriteCache cache(app->renderer());
+    SDL_Texture* texture = cache.Get(*sprite, c.drawn, 1);
+    ASSERT_EQ(SizeOf(texture), c.texture);
+    // Red fills the left half of the texture and blue the right, whatever its shape.
+    SDL_Surface* raster = SpriteRaster::Make(*sprite, {int(c.texture.x), int(c.texture.y)});
+    ASSERT_TRUE(raster);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raster, SDL_PIXELFORMAT_RGBA32, 0);
+    auto at = [&](int x, int y) { return static_cast<const Uint32*>(rgba->pixels)[y * rgba->pitch / 4 + x]; };
+    const int y = rgba->h / 2;
+    EXPECT_EQ(at(2, y), 0xFF0000FFu);
+    EXPECT_EQ(at(rgba->w / 2 - 2, y), 0xFF0000FFu);
+    EXPECT_EQ(at(rgba->w / 2 + 2, y), 0xFFFF0000u);
+    EXPECT_EQ(at(rgba->w - 2, y), 0xFFFF0000u);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(raster);
+  }
 }

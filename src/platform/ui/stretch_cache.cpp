@@ -100,16 +100,17 @@ SDL_Texture* StretchCache::Stretch(SDL_Texture* texture, const SDL_Rect& part, i
   auto it = std::find_if(scratches_.begin(), scratches_.end(), [&](const Scratch& s) { return s.format == format; });
   if (it == scratches_.end() || it->w < w || it->h < h) {
     int sw = std::max(w, it == scratches_.end() ? 0 : it->w), sh = std::max(h, it == scratches_.end() ? 0 : it->h);
+    // What the smaller one held is never needed again: it goes first, so that the two are never
+    // held at once.
+    if (it != scratches_.end()) {
+      SDL_DestroyTexture(it->texture);
+      scratches_.erase(it);
+    }
     SDL_Texture* made = SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_TARGET, sw, sh);
     if (!made) return nullptr;
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-    if (it == scratches_.end()) {
-      scratches_.push_back({format, made, sw, sh});
-      it = scratches_.end() - 1;
-    } else {
-      SDL_DestroyTexture(it->texture);
-      *it = {format, made, sw, sh};
-    }
+    scratches_.push_back({format, made, sw, sh});
+    it = scratches_.end() - 1;
   }
   return CopyStretched(texture, part, it->texture, w, h) ? it->texture : nullptr;
 }
