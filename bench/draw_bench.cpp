@@ -148,10 +148,11 @@ void BM_ScoreChangingEveryFrame(benchmark::State& state) {
     text += std::to_string(score);
     text += "   Level 7";
   };
-  // Every digit has been shown once, so its glyph is in the atlas, and the steady tiles are
-  // composed into a backdrop.
+  // Every digit has been shown once, so its glyph is in the atlas, and a score as long as any
+  // the run will show, so the label holds as many glyphs; and the steady tiles are composed into
+  // a backdrop.
   for (int i = 0; i < 40; ++i) {
-    show(i % 10);
+    show(i == 0 ? 99999 : i % 10);
     board.Frame();
   }
   long before = AllocationCount(), sdlBefore = SdlAllocationCount();

@@ -78,6 +78,8 @@ struct Renderer::State {
   Stats stats;
   // This frame's list, and the one the target holds (empty of meaning until onTarget).
   DrawList list, painted;
+  // For each of this frame's commands, where the commands of the graphic it belongs to begin.
+  std::vector<int> graphicStart;
   bool onTarget = false;
   bool unchanged = false;
   // Textures made so far when `painted` was collected: a texture made since may sit at the
@@ -211,6 +213,7 @@ void Renderer::RunStage(FrameStage stage) {
   ++s.frame;
   DrawList& list = s.list;
   list.Clear();
+  s.graphicStart.clear();
   SDL_GetRendererOutputSize(s.target, &list.width, &list.height);
   s.outputHeight = list.height;
   list.background = {Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b), Channel(clearColor.a)};
@@ -227,6 +230,9 @@ void Renderer::RunStage(FrameStage stage) {
     return;
   }
   int steady = s.onTarget ? CommonStart(s.list, s.painted) : 0;
+  // A backdrop holds whole graphics: the first glyphs of a label whose last ones change would
+  // soon have to be let go again with them.
+  if (steady > 0 && steady < int(list.commands.size())) steady = s.graphicStart[std::size_t(steady)];
   std::swap(s.list, s.painted);
   s.texturesMadeWhenPainted = made;
   s.onTarget = true;
@@ -327,7 +333,9 @@ void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, 
     if (!graphic || !graphic->isAlive() || !graphic->enabled()) continue;
     state_->meshes.Reset();
     graphic->BuildMeshes(state_->meshes);
+    const int first = int(state_->list.commands.size());
     CollectMeshes(world, alpha, clip);
+    state_->graphicStart.resize(state_->list.commands.size(), first);
   }
   for (const auto& child : object.children()) DrawObject(*child, world, alpha, clip);
 }
