@@ -27,6 +27,8 @@ constexpr int kKeepSpriteFrames = 600;
 constexpr int kKeepTextFrames = 600;
 // Stretched copies are as large as what they show and cheap to make again.
 constexpr int kKeepStretchFrames = 120;
+// The largest picture, in pixels, that gets a twin to be drawn tinted or stretched from.
+constexpr int kTwinPixels = 128 * 128;
 // Frames the start of the list must hold before it is composed into a backdrop, and how many
 // windows' worth of pixels it must paint for the one copy of the backdrop to pay.
 constexpr int kBackdropSteadyFrames = 30;
@@ -109,7 +111,8 @@ struct Renderer::State {
   }
 
   int texturesMade() const {
-    return stats.textTextures + (sprites ? sprites->rasterCount() : 0) + (stretches ? stretches->madeCount() : 0);
+    return stats.textTextures + (sprites ? sprites->rasterCount() : 0) +
+           (stretches ? stretches->madeCount() + stretches->twinCount() : 0);
   }
 
   // The texture of a glyph atlas, brought up to date when glyphs were added: in place while the
@@ -566,10 +569,23 @@ void Renderer::UseKeptCopy(DrawList::Command& command, std::uint64_t sourceId) {
     if (w != command.sw || h != command.sh) return;
     if (part.quarterTurns % 2 == 1) std::swap(w, h);
   } else if (w == command.sw && h == command.sh) {
-    return;
+    // In software, a texture blended another way than for its last copy maps its blit again,
+    // which allocates: a small picture drawn tinted or faded (a tile dimmed while others like
+    // it are drawn as they are) is drawn from a twin that is only ever tinted.
+    if (!s.software || command.color == Color32{} || w * h > kTwinPixels) return;
+    part.twin = StretchCache::Part::Twin::Tinted;
   }
   SDL_Texture* kept = s.stretches->Get(part, w, h, s.frame);
-  if (!kept) return;
+  if (!kept) {
+    // Stretched in passing, through the scratch texture, from a twin of its own.
+    if (!s.software || command.kind != DrawList::Kind::Copy || command.sw * command.sh > kTwinPixels) return;
+    part.twin = StretchCache::Part::Twin::Stretched;
+    if (SDL_Texture* twin = s.stretches->Get(part, command.sw, command.sh, s.frame)) {
+      command.texture = twin;
+      command.sx = command.sy = 0;
+    }
+    return;
+  }
   // The turned picture's rectangle on screen, about the same centre.
   float cx = command.x + command.w / 2, cy = command.y + command.h / 2;
   command.kind = DrawList::Kind::Copy;
