@@ -39,6 +39,10 @@ void OnWarning(png_structp, png_const_charp) {}
 bool Encode(Writer& w, int width, int height, std::uint32_t* band, const PngFile::ReadRows& read) {
   if (setjmp(png_jmpbuf(w.png))) return false;
   png_init_io(w.png, w.file);
+  // The compressor's own tables are kept small too: a screenshot is written once, and a file a
+  // little larger costs nothing next to the memory of the game it is taken of.
+  png_set_compression_mem_level(w.png, 5);
+  png_set_compression_window_bits(w.png, 13);
   png_set_IHDR(w.png, w.info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(w.png, w.info);
