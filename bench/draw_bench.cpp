@@ -15,6 +15,7 @@
 #include "platform/app/application.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_service.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
@@ -103,7 +104,8 @@ void Report(benchmark::State& state, Board& board, long allocationsBefore, long 
 void SteadyBoard(benchmark::State& state, bool skipsUnchanged) {
   Board board;
   board.renderer().skipsUnchangedFrames = skipsUnchanged;
-  for (int i = 0; i < 10; ++i) board.Frame();
+  // Past the frames after which the steady tiles are composed into a backdrop.
+  for (int i = 0; i < 40; ++i) board.Frame();
   long before = AllocationCount(), sdlBefore = SdlAllocationCount();
   int rasters = board.renderer().stats().spriteRasters;
   int painted = board.renderer().stats().framesDrawn;
@@ -136,26 +138,65 @@ void BM_BoardPoppingIn(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardPoppingIn)->Unit(benchmark::kMillisecond)->Iterations(240);
 
+// The score is written into the label's own text, as a label that changes keeps its memory:
+// what is counted is the drawing's, not the bench's formatting.
 void BM_ScoreChangingEveryFrame(benchmark::State& state) {
   Board board;
-  for (int i = 0; i < 10; ++i) board.Frame();
+  auto show = [&](int score) {
+    std::string& text = board.label->text;
+    text.assign("Score ");
+    text += std::to_string(score);
+    text += "   Level 7";
+  };
+  // Every digit has been shown once, so its glyph is in the atlas, and a score as long as any
+  // the run will show, so the label holds as many glyphs; and the steady tiles are composed into
+  // a backdrop.
+  for (int i = 0; i < 40; ++i) {
+    show(i == 0 ? 99999 : i % 10);
+    board.Frame();
+  }
   long before = AllocationCount(), sdlBefore = SdlAllocationCount();
   int rasters = board.renderer().stats().spriteRasters;
-  int score = 0;
+  int score = 10;
   for (auto _ : state) {
-    board.label->text = "Score " + std::to_string(score++) + "   Level 7";
+    show(score++);
     board.Frame();
   }
   Report(state, board, before, sdlBefore, rasters);
 }
 BENCHMARK(BM_ScoreChangingEveryFrame)->Unit(benchmark::kMillisecond);
 
+// Counts the allocations made while frames are drawn. Made after every other service, it sees
+// the layout stage end after theirs and the draw stage end after the renderer's.
+class DrawAllocations : public EngineService {
+ public:
+  explicit DrawAllocations(Engine&) {}
+  void RunStage(FrameStage stage) override {
+    if (stage == FrameStage::Layout) start_ = AllocationCount();
+    if (stage == FrameStage::Draw) counted += AllocationCount() - start_;
+  }
+  long counted = 0;
+
+ private:
+  long start_ = 0;
+};
+
+// Besides every allocation of the frame (the automatic player's, and those of what happens in
+// the level: a set cleared, stars flying off), the ones made drawing and presenting it.
 void Measure(benchmark::State& state, PlayedGame& game) {
   Renderer& renderer = game.app->engine().service<Renderer>();
-  long before = AllocationCount(), sdlBefore = SdlAllocationCount();
+  DrawAllocations& drawing = game.app->engine().service<DrawAllocations>();
+  long before = AllocationCount(), sdlBefore = SdlAllocationCount(), drawBefore = drawing.counted, presenting = 0;
   int painted = renderer.stats().framesDrawn, rasters = renderer.stats().spriteRasters;
-  for (auto _ : state) game.Frame();
+  for (auto _ : state) {
+    game.app->Step(PlayedGame::kStep);
+    long present = AllocationCount();
+    game.app->Present();
+    presenting += AllocationCount() - present;
+  }
   Report(state, renderer, before, sdlBefore, painted);
+  state.counters["draw allocs/frame"] =
+      double(drawing.counted - drawBefore + presenting) / static_cast<double>(state.iterations());
   // New rows of tiles, and tiles popping in, have their pictures rasterised as they come.
   state.counters["rasters/frame"] =
       double(renderer.stats().spriteRasters - rasters) / static_cast<double>(state.iterations());

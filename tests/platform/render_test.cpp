@@ -5,8 +5,10 @@
 #include <functional>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include "headless_window.h"
+#include "platform/render/sprite_raster.h"
 #include "platform/render/texture.h"
 #include "platform/scene/screen.h"
 #include "platform/ui/canvas.h"
@@ -289,13 +291,22 @@ TEST_F(Render, AStretchedOrTurnedPictureLooksTheSameOnceItIsKept) {
       Svg("<circle cx='32' cy='32' r='28' fill='#ff8000' fill-opacity='0.7'/>"
           "<rect x='8' y='28' width='40' height='8' fill='#0000ff'/>",
           64, 64);
+  // The same picture as a bitmap: stretched, a bitmap is copied stretched, where an SVG is
+  // rasterised at the shape it is drawn at.
+  std::string file = (std::filesystem::path(testing::TempDir()) / "tilerise_stretched.png").string();
+  SDL_Surface* pixels = SpriteRaster::Make(*sprite, 64);
+  ASSERT_EQ(IMG_SavePNG(pixels, file.c_str()), 0);
+  SDL_FreeSurface(pixels);
+  auto bitmap = Sprite::Load(file, "bitmap");
+  ASSERT_TRUE(bitmap);
   struct Case {
     const char* name;
     Vec2 size, scale;
     float degrees;
+    bool asBitmap = false;
   };
   const Case cases[] = {
-      {"stretched", {150, 70}, {1, 1}, 0},
+      {"stretched", {150, 70}, {1, 1}, 0, true},
       {"turned a quarter", {64, 64}, {1, 1}, 90},
       {"mirrored", {64, 64}, {-1, 1}, 0},
       {"mirrored and turned back a quarter", {64, 64}, {-1, 1}, -90},
@@ -307,7 +318,8 @@ TEST_F(Render, AStretchedOrTurnedPictureLooksTheSameOnceItIsKept) {
     SceneObject* box = Box(100, 100, 0, 0);
     box->transform.localScale = {c.scale.x, c.scale.y, 1};
     box->transform.localRotation = c.degrees;
-    Box(-c.size.x / 2, -c.size.y / 2, c.size.x, c.size.y, box)->AddComponent<Image>()->sprite = sprite;
+    Box(-c.size.x / 2, -c.size.y / 2, c.size.x, c.size.y, box)->AddComponent<Image>()->sprite =
+        c.asBitmap ? bitmap : sprite;
     int kept = renderer.stats().keptCopies;
     Renderer::Pixels first = Draw();
     Renderer::Pixels later = Draw(8);

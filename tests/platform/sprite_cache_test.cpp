@@ -9,6 +9,7 @@
 #include <SDL2/SDL_image.h>
 
 #include "headless_window.h"
+#include "platform/render/sprite_raster.h"
 #include "support/engine_globals_guard.h"
 #include "support/scratch_directory.h"
 
@@ -67,5 +68,63 @@ TEST_F(SpriteCacheTest, ASizeLeftBehindIsFreedOnceTheSpriteIsDrawnAtAnotherForAW
     EXPECT_EQ(cache.rasterCount(), 2);
     for (int i = 0; i < 5; ++i) cache.Get(*sprite, {64, 64}, frame++);
     EXPECT_EQ(cache.rasterCount(), c.rastersAfterComingBack);
+  }
+}
+
+// A size the picture keeps coming back to, as a pose an animation rests in, is made again once,
+// then kept.
+TEST_F(SpriteCacheTest, ASizeTheSpriteKeepsComingBackToIsKept) {
+  auto sprite = Svg("<rect width='32' height='32' fill='#00ff00'/>", 32, 32);
+  SpriteCache cache(app->renderer());
+  int frame = 1;
+  for (int visit = 0; visit < 3; ++visit) {
+    for (int i = 0; i < 5; ++i) cache.Get(*sprite, {64, 64}, frame++);
+    for (int i = 0; i < 60; ++i) cache.Get(*sprite, {100, 100}, frame++);
+  }
+  EXPECT_EQ(cache.rasterCount(), 3);
+}
+
+// A size an animation keeps changing borrows a raster, drawn scaled; held still, it gets its own.
+TEST_F(SpriteCacheTest, OnlyASizeHeldStillGetsARasterOfItsOwn) {
+  auto sprite = Svg("<rect width='32' height='32' fill='#00ff00'/>", 32, 32);
+  SpriteCache cache(app->renderer());
+  int frame = 1;
+  cache.Get(*sprite, {64, 64}, frame++);
+  // Between 50 and 51 pixels for thirty frames, never the same twice running.
+  for (int i = 0; i < 30; ++i) {
+    const float side = 50.05f + 0.03f * float(i % 2 ? 29 - i : i);
+    cache.Get(*sprite, {side, side}, frame++);
+  }
+  EXPECT_EQ(cache.rasterCount(), 1);
+  for (int i = 0; i < 5; ++i) cache.Get(*sprite, {50.5f, 50.5f}, frame++);
+  EXPECT_EQ(cache.rasterCount(), 2);
+}
+
+// Drawn at another shape than its own, as a panel's frame over its area, an SVG is rasterised at
+// that shape, the whole picture stretched to fill it; within a pixel of its own shape it keeps it.
+TEST_F(SpriteCacheTest, AnSvgIsRasterisedAtTheShapeItIsDrawnAt) {
+  auto sprite =
+      Svg("<rect width='16' height='32' fill='#ff0000'/><rect x='16' width='16' height='32' fill='#0000ff'/>", 32, 32);
+  struct Case {
+    Vec2 drawn, texture;
+  };
+  const Case cases[] = {{{100, 40}, {100, 40}}, {{40, 90.5f}, {40, 91}}, {{64, 63.2f}, {64, 64}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.drawn.x << "x" << c.drawn.y);
+    SpriteCache cache(app->renderer());
+    SDL_Texture* texture = cache.Get(*sprite, c.drawn, 1);
+    ASSERT_EQ(SizeOf(texture), c.texture);
+    // Red fills the left half of the texture and blue the right, whatever its shape.
+    SDL_Surface* raster = SpriteRaster::Make(*sprite, {int(c.texture.x), int(c.texture.y)});
+    ASSERT_TRUE(raster);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raster, SDL_PIXELFORMAT_RGBA32, 0);
+    auto at = [&](int x, int y) { return static_cast<const Uint32*>(rgba->pixels)[y * rgba->pitch / 4 + x]; };
+    const int y = rgba->h / 2;
+    EXPECT_EQ(at(2, y), 0xFF0000FFu);
+    EXPECT_EQ(at(rgba->w / 2 - 2, y), 0xFF0000FFu);
+    EXPECT_EQ(at(rgba->w / 2 + 2, y), 0xFFFF0000u);
+    EXPECT_EQ(at(rgba->w - 2, y), 0xFFFF0000u);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(raster);
   }
 }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
 #include "headless_window.h"
 #include "platform/render/font_cache.h"
-#include "platform/render/text_bitmap.h"
 #include "platform/render/text_cache.h"
 #include "platform/render/texture.h"
 #include "platform/scene/component_registry.h"
@@ -246,6 +250,60 @@ TEST_F(Widgets, ALabelIsRasterisedOnlyWhenItsTextChanges) {
   EXPECT_EQ(renderer.stats().textRasters - before, 2);
 }
 
+// Glyphs copied from the atlas one by one land where the font library puts them when it draws
+// the whole text in one piece.
+TEST_F(Widgets, ALabelLooksAsTheFontLibraryDrawsItsTextInOnePiece) {
+  struct Case {
+    const char* text;
+    int size;
+  };
+  const Case cases[] = {{"Score 12345", 24}, {"jog AVATAR, To!", 17}, {"Wolf: 0:59", 30}, {"Играть", 13}};
+  FontCache fonts;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Text* text = Box(4, 4, 192, 192)->AddComponent<Text>();
+    text->text = c.text;
+    text->fontSize = c.size;
+    text->alignment = Text::Alignment::LowerLeft;
+    text->horizontalOverflow = Text::HorizontalOverflow::Overflow;
+    Renderer::Pixels drawn = Draw();
+    SDL_Surface* piece =
+        TTF_RenderUTF8_Blended(fonts.Get(FontCache::kDefaultFont, c.size), c.text, {255, 255, 255, 255});
+    ASSERT_TRUE(piece);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(piece, SDL_PIXELFORMAT_ARGB8888, 0);
+    int worst = 0;
+    for (int row = 0; row < argb->h; ++row) {
+      for (int col = 0; col < argb->w; ++col) {
+        const Uint32 cover = static_cast<const Uint32*>(argb->pixels)[row * argb->pitch / 4 + col] >> 24;
+        const Color shown = drawn.at(4 + col, 4 + argb->h - 1 - row);
+        worst = std::max(worst, std::abs(int(std::lround(shown.g * 255)) - int(cover)));
+      }
+    }
+    EXPECT_LE(worst, 2);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(piece);
+    text->sceneObject().Destroy();
+  }
+}
+
+// A score or a timer shows the same few glyphs over and over: each is rasterised once.
+TEST_F(Widgets, ANumberThatChangesRasterisesEachGlyphOnce) {
+  Text* text = Box(10, 10, 180, 60)->AddComponent<Text>();
+  text->fontSize = 24;
+  TextCache& cache = engine().service<TextCache>();
+  text->text = "0123456789";
+  Draw();
+  const int glyphs = cache.glyphRasterCount();
+  for (const char* shown : {"987", "1000", "5"}) {
+    text->text = shown;
+    Draw();
+  }
+  EXPECT_EQ(cache.glyphRasterCount(), glyphs);
+  text->text = "X";
+  Draw();
+  EXPECT_EQ(cache.glyphRasterCount(), glyphs + 1);
+}
+
 TEST_F(Widgets, CharactersTheFontLacksComeFromTheFallback) {
   bool haveFallback = false;
   for (const auto& f : FontCache::fallbackFiles) haveFallback = haveFallback || std::filesystem::exists(f);
@@ -275,7 +333,7 @@ TEST_F(Widgets, KoreanWrapsAtSpacesJapaneseBetweenCharacters) {
   if (!haveFallback) GTEST_SKIP() << "no CJK font installed";
   TextCache& cache = engine().service<TextCache>();
   auto size = [&](const char* text, int wrap) {
-    return cache.Get({.text = text, .font = "fonts/DejaVuSans", .pixelSize = 20, .wrapWidth = wrap})->naturalSize();
+    return cache.Measure({.text = text, .font = "fonts/DejaVuSans", .pixelSize = 20, .wrapWidth = wrap});
   };
   struct Case {
     const char* text;

@@ -10,8 +10,10 @@
 #include "platform/system/log.h"
 
 namespace {
-// Frames a new size must hold before it gets a raster of its own.
+// Frames a new size must hold still before it gets a raster of its own, and by how much of a
+// pixel it may change meanwhile: a size an animation keeps changing never settles.
 constexpr int kSettleFrames = 3;
+constexpr float kStill = 0.01f;
 // Frames after which a raster of a sprite that is still drawn, but at other sizes now, is
 // freed: the size a scale tween left behind.
 constexpr int kRetireFrames = 30;
@@ -27,20 +29,34 @@ void SpriteCache::Clear() {
   entries_.clear();
 }
 
-int SpriteCache::RasterSize(const Sprite& sprite, Vec2 pixels) {
+float SpriteCache::DrawnSize(const Sprite& sprite, Vec2 pixels) {
   Vec2 natural = sprite.naturalSize();
   float scale = std::max(pixels.x / natural.x, pixels.y / natural.y);
-  int size = std::clamp(int(std::ceil(std::max(natural.x, natural.y) * scale - 0.01f)), 1, SpriteRaster::kMaxSize);
+  return std::max(natural.x, natural.y) * scale;
+}
+
+int SpriteCache::RasterSize(const Sprite& sprite, float drawn) {
+  Vec2 natural = sprite.naturalSize();
+  int size = std::clamp(int(std::ceil(drawn - 0.01f)), 1, SpriteRaster::kMaxSize);
   // A bitmap has no more detail than its own pixels: drawn larger, it is scaled up when drawn.
   if (sprite.format() == Sprite::Format::Png) size = std::min(size, int(std::max(natural.x, natural.y)));
   return size;
 }
 
-SDL_Texture* SpriteCache::Make(const Sprite& sprite, int size) {
-  const SpriteRaster::Size pixels = SpriteRaster::PixelSize(sprite, size);
-  SDL_Surface* surface = store_.Load(sprite, pixels.width, pixels.height);
+SpriteRaster::Size SpriteCache::Shape(const Sprite& sprite, Vec2 pixels, int size) {
+  const SpriteRaster::Size own = SpriteRaster::PixelSize(sprite, size);
+  if (sprite.format() != Sprite::Format::Svg) return own;
+  auto side = [](float drawn) { return std::clamp(int(std::ceil(drawn - 0.01f)), 1, SpriteRaster::kMaxSize); };
+  const SpriteRaster::Size drawn{side(pixels.x), side(pixels.y)};
+  // Within a pixel of its own shape, the picture is its own shape, copied at its own size.
+  if (std::abs(drawn.width - own.width) <= 1 && std::abs(drawn.height - own.height) <= 1) return own;
+  return drawn;
+}
+
+SDL_Texture* SpriteCache::Make(const Sprite& sprite, SpriteRaster::Size shape) {
+  SDL_Surface* surface = store_.Load(sprite, shape.width, shape.height);
   if (!surface) {
-    surface = SpriteRaster::Make(sprite, size);
+    surface = SpriteRaster::Make(sprite, shape);
     if (!surface) return nullptr;
     ++rasterCount_;
     store_.Save(sprite, surface);
@@ -53,22 +69,27 @@ SDL_Texture* SpriteCache::Make(const Sprite& sprite, int size) {
   return texture;
 }
 
-bool SpriteCache::Settled(Entry& e, int size, int frame) {
+bool SpriteCache::Settled(Entry& e, SpriteRaster::Size shape, Vec2 drawn, int frame) {
   for (Pending& p : e.pending) {
-    if (p.size != size) continue;
-    if (frame - p.last > 1) p.since = frame;
+    if (p.width != shape.width || p.height != shape.height) continue;
+    bool moved = std::abs(drawn.x - p.drawn.x) > kStill || std::abs(drawn.y - p.drawn.y) > kStill;
+    if (frame - p.last > 1 || moved) p.since = frame;
     p.last = frame;
+    p.drawn = drawn;
     return frame - p.since >= kSettleFrames;
   }
-  e.pending.push_back({size, frame, frame});
+  e.pending.push_back({shape.width, shape.height, frame, frame, drawn});
   return false;
 }
 
 void SpriteCache::Retire(Entry& e, int frame) {
-  std::erase_if(e.rasters, [frame](const Raster& r) {
-    bool retired = frame - r.lastUsed > kRetireFrames;
-    if (retired) SDL_DestroyTexture(r.texture);
-    return retired;
+  std::erase_if(e.rasters, [&](const Raster& r) {
+    bool retired = !r.returns && frame - r.lastUsed > kRetireFrames;
+    if (!retired) return false;
+    SDL_DestroyTexture(r.texture);
+    const std::pair<int, int> shape{r.width, r.height};
+    if (std::find(e.retired.begin(), e.retired.end(), shape) == e.retired.end()) e.retired.push_back(shape);
+    return true;
   });
 }
 
@@ -76,11 +97,12 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
   Entry& e = entries_[sprite.textureId()];
   if (e.failed) return nullptr;
   if (e.rasters.size() > 1) Retire(e, frame);
-  int size = RasterSize(sprite, pixels);
+  const int size = RasterSize(sprite, DrawnSize(sprite, pixels));
+  const SpriteRaster::Size shape = Shape(sprite, pixels, size);
   Raster* nearest = nullptr;
   float nearestDistance = 1;  // |log2 ratio|: at most a factor of two
   for (Raster& r : e.rasters) {
-    if (r.size == size) {
+    if (r.width == shape.width && r.height == shape.height) {
       r.lastUsed = frame;
       return r.texture;
     }
@@ -94,18 +116,20 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
   }
   // The settling is for sizes passing through, as in a scale tween; a sprite with no raster
   // near its size is rasterised at once, so that its first frame already shows it.
-  if (nearest && !Settled(e, size, frame)) {
+  if (nearest && !Settled(e, shape, pixels, frame)) {
     nearest->lastUsed = frame;
     return nearest->texture;
   }
-  SDL_Texture* texture = Make(sprite, size);
+  SDL_Texture* texture = Make(sprite, shape);
   if (!texture) {
     Log::Error(Log::Format("Sprite {0}: cannot decode its picture: {1}", sprite.name(), SDL_GetError()));
     e.failed = true;
     return nullptr;
   }
-  std::erase_if(e.pending, [size](const Pending& p) { return p.size == size; });
-  e.rasters.push_back({size, texture, frame});
+  std::erase_if(e.pending, [&](const Pending& p) { return p.width == shape.width && p.height == shape.height; });
+  const std::pair<int, int> made{shape.width, shape.height};
+  bool returns = std::find(e.retired.begin(), e.retired.end(), made) != e.retired.end();
+  e.rasters.push_back({size, shape.width, shape.height, texture, frame, returns});
   return texture;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/vec.h"
 #include "platform/render/raster_store.h"
+#include "platform/render/sprite_raster.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -13,12 +15,16 @@ class Sprite;
 
 // Textures made from sprites at the size they are drawn at (the longer side in whole pixels): an
 // SVG is rasterised at that size, a PNG is decoded and brought down to it when drawn smaller,
-// so no texture holds more pixels than the screen shows. A size that is only passing through,
-// as in a scale tween, borrows the nearest raster of that sprite within a factor of two; a size
-// that holds for a few frames, or has no raster near it, gets its own at once. Rasters are read
-// from and kept in the raster store (RasterStore::directory()) when there is one. A size no
-// longer drawn is freed within half a second while its sprite is drawn at another, and a sprite
-// not drawn at all is freed by Evict.
+// so no texture holds more pixels than the screen shows; an SVG drawn at another shape than its
+// own (a panel's frame stretched over its area) is rasterised at that shape, so that it is
+// copied one to one rather than stretched. A size that is only passing through,
+// as in a scale tween or an animation that keeps changing it, borrows the nearest raster of that
+// sprite within a factor of two, drawn scaled; a size held still for a few frames (a picture at
+// rest) gets its own, so that a picture at rest is sharp, and so does a size with no raster near
+// it, at once. Rasters are read from and kept in the raster store (RasterStore::directory())
+// when there is one. A size no longer drawn is freed within half a second while its sprite is
+// drawn at another, unless the sprite came back to it after such a time before (a pose an
+// animation rests in again and again); a sprite not drawn at all is freed by Evict.
 class SpriteCache {
  public:
   explicit SpriteCache(SDL_Renderer* renderer);
@@ -39,21 +45,31 @@ class SpriteCache {
 
  private:
   struct Raster {
-    int size;  // the longer side in pixels
+    int size;           // the longer side in pixels
+    int width, height;  // the sprite's own shape at that size, or the one it is drawn stretched to
     SDL_Texture* texture;
     int lastUsed;
+    // Made again after it was freed as left behind: a size the picture keeps coming back to (a
+    // pose an animation rests in, where a star stops on each flight), kept while it is drawn.
+    bool returns = false;
   };
   struct Pending {
-    int size, since, last;
+    int width, height, since, last;
+    Vec2 drawn;  // as drawn, unrounded: it must hold still to settle
   };
   struct Entry {
     std::vector<Raster> rasters;
     std::vector<Pending> pending;
+    std::vector<std::pair<int, int>> retired;  // shapes freed as left behind so far
     bool failed = false;
   };
-  static int RasterSize(const Sprite& sprite, Vec2 pixels);
-  SDL_Texture* Make(const Sprite& sprite, int size);
-  bool Settled(Entry& entry, int size, int frame);
+  // The longer side the sprite is drawn with, in pixels, unrounded.
+  static float DrawnSize(const Sprite& sprite, Vec2 pixels);
+  static int RasterSize(const Sprite& sprite, float drawn);
+  // The raster's width and height for drawing at `pixels` with the longer side `size`.
+  static SpriteRaster::Size Shape(const Sprite& sprite, Vec2 pixels, int size);
+  SDL_Texture* Make(const Sprite& sprite, SpriteRaster::Size shape);
+  bool Settled(Entry& entry, SpriteRaster::Size shape, Vec2 drawn, int frame);
   void Retire(Entry& entry, int frame);
 
   SDL_Renderer* renderer_;

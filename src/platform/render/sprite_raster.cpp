@@ -91,6 +91,25 @@ SDL_Surface* Shrunk(SDL_Surface* decoded, int width, int height) {
   return shrunk;
 }
 
+// The SVG with its root element told to fill width x height, its own shape or not: the last
+// of an attribute given twice is the one read, so the new ones go at the end of the tag, with
+// the view box the picture's size implies when it has none of its own.
+std::vector<unsigned char> StretchedSvg(const std::vector<unsigned char>& bytes, Vec2 natural, int width, int height) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const std::size_t open = text.find("<svg");
+  const std::size_t close = open == std::string_view::npos ? open : text.find('>', open);
+  if (close == std::string_view::npos) return bytes;
+  const std::size_t end = close > open && text[close - 1] == '/' ? close - 1 : close;
+  std::string extra =
+      " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" preserveAspectRatio=\"none\"";
+  if (text.substr(open, close - open).find("viewBox") == std::string_view::npos)
+    extra += " viewBox=\"0 0 " + std::to_string(natural.x) + " " + std::to_string(natural.y) + "\"";
+  std::vector<unsigned char> out(bytes.begin(), bytes.begin() + std::ptrdiff_t(end));
+  out.insert(out.end(), extra.begin(), extra.end());
+  out.insert(out.end(), bytes.begin() + std::ptrdiff_t(end), bytes.end());
+  return out;
+}
+
 }  // namespace
 
 SpriteRaster::Size SpriteRaster::PixelSize(const Sprite& sprite, int size) {
@@ -116,6 +135,25 @@ SDL_Surface* SpriteRaster::Make(const Sprite& sprite, int size) {
   } else {
     surface = IMG_LoadSizedSVG_RW(rw, pixels.width, pixels.height);
   }
+  SDL_RWclose(rw);
+  return surface;
+}
+
+SDL_Surface* SpriteRaster::Make(const Sprite& sprite, Size pixels) {
+  const int size = std::max(pixels.width, pixels.height);
+  const Size own = PixelSize(sprite, size);
+  if (sprite.format() != Sprite::Format::Svg || (own.width == pixels.width && own.height == pixels.height))
+    return Make(sprite, size);
+  const std::string problem = SvgProblem(sprite.bytes());
+  if (!problem.empty()) {
+    SDL_SetError("%s", problem.c_str());
+    return nullptr;
+  }
+  const std::vector<unsigned char> stretched =
+      StretchedSvg(sprite.bytes(), sprite.naturalSize(), pixels.width, pixels.height);
+  SDL_RWops* rw = SDL_RWFromConstMem(stretched.data(), int(stretched.size()));
+  if (!rw) return nullptr;
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, pixels.width, pixels.height);
   SDL_RWclose(rw);
   return surface;
 }

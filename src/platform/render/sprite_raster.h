@@ -20,6 +20,9 @@ class SpriteRaster {
   // The pixels, owned by the caller (SDL_FreeSurface); null, with the decoder's reason in
   // SDL_GetError(), when the picture cannot be made.
   static SDL_Surface* Make(const Sprite& sprite, int size);
+  // The same at exactly width x height: an SVG drawn at another shape than its own is rasterised
+  // stretched to it; a PNG is brought down to PixelSize of the longer side, its own shape.
+  static SDL_Surface* Make(const Sprite& sprite, Size pixels);
   // Empty when the picture can be made at its authored size; else the decoder's reason.
   static std::string Problem(const Sprite& sprite);
 };

@@ -2,48 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
-#include "platform/render/text_bitmap.h"
 #include "platform/scene/time.h"
 #include "platform/system/log.h"
 
 namespace {
-// How long, in frames, a bitmap that nothing holds stays cached.
+// How long, in frames, an atlas that no layout holds stays cached.
 constexpr int kKeepFrames = 120;
 
-struct Glyph {
-  char32_t codepoint;
-  std::size_t begin, end;  // bytes in the text
-  TTF_Font* font;
-};
-
-struct Line {
-  std::size_t first, last;  // glyphs [first, last)
-  int width;
-};
-
-std::vector<Glyph> Decode(std::string_view s) {
-  std::vector<Glyph> out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char b = byte(i);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-    char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    bool valid = extra >= 0 && i + extra < s.size();
-    for (int k = 1; valid && k <= extra; ++k) {
-      if ((byte(i + k) & 0xC0) != 0x80) valid = false;
-      else cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    std::size_t length = valid ? extra + 1 : 1;
-    out.push_back({valid ? cp : U'\uFFFD', i, i + length, nullptr});
-    i += length;
+// The code point that starts at byte `i` of `s`, and how many bytes it takes; bytes that are
+// not UTF-8 read as U+FFFD, one byte at a time.
+std::pair<char32_t, std::size_t> NextCodepoint(std::string_view s, std::size_t i) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char b = byte(i);
+  int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+  char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+  bool valid = extra >= 0 && i + extra < s.size();
+  for (int k = 1; valid && k <= extra; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) valid = false;
+    else cp = (cp << 6) | (byte(i + k) & 0x3F);
   }
-  return out;
+  if (!valid) return {U'\uFFFD', 1};
+  return {cp, std::size_t(extra + 1)};
 }
 
 // Characters of scripts written without spaces (Chinese, kana), where a line may break on either
@@ -70,169 +55,145 @@ bool ClosesText(char32_t c) {
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
 
-// Whether a line may end after glyph k.
-bool BreakAfter(const std::vector<Glyph>& g, std::size_t k) {
-  if (k + 1 >= g.size()) return true;
-  char32_t c = g[k].codepoint, next = g[k + 1].codepoint;
-  if (ClosesText(next)) return false;
-  return IsSpace(c) || c == U'-' || IsWide(c) || IsWide(next);
-}
-
-class Layout {
- public:
-  Layout(std::string_view text, TTF_Font* primary, FontCache& fonts, int pixelSize)
-      : text_(text), glyphs_(Decode(text)) {
-    for (Glyph& g : glyphs_) {
-      g.font = primary;
-      if (g.codepoint == U'\n' || TTF_GlyphIsProvided32(primary, g.codepoint)) continue;
-      if (TTF_Font* other = fonts.FallbackFor(g.codepoint, pixelSize)) g.font = other;
-    }
-  }
-
-  // The advance of glyphs [first, last), trailing spaces left out, measured run by run.
-  int Width(std::size_t first, std::size_t last) const {
-    while (last > first && IsSpace(glyphs_[last - 1].codepoint)) --last;
-    int total = 0;
-    ForEachRun(first, last, [&](TTF_Font* font, const std::string& run) {
-      int w = 0, h = 0;
-      if (TTF_SizeUTF8(font, run.c_str(), &w, &h) == 0) total += w;
-    });
-    return total;
-  }
-
-  template <class F>
-  void ForEachRun(std::size_t first, std::size_t last, F&& visit) const {
-    std::size_t i = first;
-    while (i < last) {
-      std::size_t j = i + 1;
-      while (j < last && glyphs_[j].font == glyphs_[i].font) ++j;
-      visit(glyphs_[i].font, std::string(text_.substr(glyphs_[i].begin, glyphs_[j - 1].end - glyphs_[i].begin)));
-      i = j;
-    }
-  }
-
-  std::vector<Line> Lines(int wrapWidth) const {
-    std::vector<Line> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= glyphs_.size(); ++i) {
-      if (i < glyphs_.size() && glyphs_[i].codepoint != U'\n') continue;
-      if (wrapWidth > 0) Wrap(start, i, wrapWidth, lines);
-      else lines.push_back({start, i, Width(start, i)});
-      start = i + 1;
-    }
-    return lines;
-  }
-
- private:
-  // Greedy filling of one paragraph [first, last); a word longer than a line is cut.
-  void Wrap(std::size_t first, std::size_t last, int wrapWidth, std::vector<Line>& lines) const {
-    std::size_t start = first;
-    while (true) {
-      std::size_t fitEnd = start, breakEnd = start;
-      for (std::size_t k = start; k < last; ++k) {
-        if (k > start && Width(start, k + 1) > wrapWidth) break;
-        fitEnd = k + 1;
-        if (BreakAfter(glyphs_, k)) breakEnd = k + 1;
-      }
-      std::size_t end = fitEnd == last ? last : breakEnd > start ? breakEnd : fitEnd;
-      lines.push_back({start, end, Width(start, end)});
-      if (end >= last) return;
-      start = end;
-      while (start < last && IsSpace(glyphs_[start].codepoint)) ++start;
-      if (start >= last) return;
-    }
-  }
-
-  std::string_view text_;
-  std::vector<Glyph> glyphs_;
-};
-
-// Adds the coverage of a white glyph run into the bitmap at (x, y).
-void BlendAlpha(SDL_Surface* into, SDL_Surface* run, int x, int y) {
-  for (int row = 0; row < run->h; ++row) {
-    int ty = y + row;
-    if (ty < 0 || ty >= into->h) continue;
-    auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(run->pixels) + row * run->pitch);
-    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(into->pixels) + ty * into->pitch);
-    for (int col = 0; col < run->w; ++col) {
-      int tx = x + col;
-      if (tx < 0 || tx >= into->w) continue;
-      Uint32 a = src[col] >> 24;
-      if (a == 0) continue;
-      Uint32 b = dst[tx] >> 24;
-      Uint32 combined = a + b * (255 - a) / 255;
-      dst[tx] = (combined << 24) | 0x00FFFFFFu;
-    }
-  }
-}
 }  // namespace
 
 TextCache::TextCache(Engine&) {}
 
 TextCache::~TextCache() = default;
 
-std::shared_ptr<const TextBitmap> TextCache::Get(const Request& r) {
-  if (r.text.empty()) return nullptr;
-  std::string key;
-  key.reserve(r.font.size() + r.text.size() + 32);
-  key.append(r.font).push_back('\x1f');
-  key += std::to_string(r.pixelSize) + '\x1f' + std::to_string(r.wrapWidth) + '\x1f' +
-         std::to_string(std::lround(r.lineSpacing * 1000)) + '\x1f' + char('0' + int(r.align)) + '\x1f';
-  key.append(r.text);
-  auto it = bitmaps_.find(key);
-  if (it == bitmaps_.end()) {
-    auto made = Render(r);
-    if (!made) return nullptr;
-    it = bitmaps_.emplace(std::move(key), Entry{std::move(made), 0}).first;
+TextCache::Atlas* TextCache::AtlasFor(std::string_view font, int pixelSize) {
+  auto it = atlases_.find(std::pair<std::string_view, int>(font, pixelSize));
+  if (it == atlases_.end()) {
+    TTF_Font* face = fonts_.Get(std::string(font), pixelSize);
+    if (!face) return nullptr;
+    it = atlases_.emplace(std::pair<std::string, int>(font, pixelSize), Atlas{face, std::make_shared<GlyphAtlas>(face)})
+             .first;
   }
   it->second.lastUsedFrame = Time::frameCount;
-  return it->second.bitmap;
+  return &it->second;
 }
 
-std::shared_ptr<const TextBitmap> TextCache::Render(const Request& r) {
-  int pixelSize = std::clamp(r.pixelSize, 1, 1024);
-  TTF_Font* primary = fonts_.Get(std::string(r.font), pixelSize);
-  if (!primary) return nullptr;
-  Layout layout(r.text, primary, fonts_, pixelSize);
-  std::vector<Line> lines = layout.Lines(r.wrapWidth);
-
-  int ascent = TTF_FontAscent(primary);
-  int fontHeight = TTF_FontHeight(primary);
-  int lineStep = std::max(1, int(std::lround(static_cast<float>(TTF_FontLineSkip(primary)) * r.lineSpacing)));
-  int width = 1;
-  for (const Line& line : lines) width = std::max(width, line.width);
-  int height = std::max(1, fontHeight + lineStep * (int(lines.size()) - 1));
-
-  SDL_Surface* bitmap = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!bitmap) {
-    Log::Error(Log::Format("Text: no memory for a {0} x {1} text bitmap", width, height));
-    return nullptr;
+void TextCache::Decode(std::string_view text, Atlas& atlas, int pixelSize) {
+  items_.clear();
+  for (std::size_t i = 0; i < text.size();) {
+    auto [codepoint, length] = NextCodepoint(text, i);
+    i += length;
+    if (codepoint == U'\n') {
+      items_.push_back({codepoint, nullptr});
+      continue;
+    }
+    const GlyphAtlas::Glyph* glyph = atlas.atlas->Find(codepoint);
+    if (!glyph) {
+      TTF_Font* face = atlas.font;
+      if (!TTF_GlyphIsProvided32(face, Uint32(codepoint)))
+        if (TTF_Font* other = fonts_.FallbackFor(codepoint, pixelSize)) face = other;
+      glyph = &atlas.atlas->Add(codepoint, face);
+    }
+    items_.push_back({codepoint, glyph});
   }
-  SDL_FillRect(bitmap, nullptr, 0x00FFFFFFu);
-  const SDL_Color white{255, 255, 255, 255};
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const Line& line = lines[n];
-    int x = r.align == LineAlign::Left     ? 0
-            : r.align == LineAlign::Center ? (width - line.width) / 2
-                                           : width - line.width;
-    int top = int(n) * lineStep;
-    layout.ForEachRun(line.first, line.last, [&](TTF_Font* font, const std::string& run) {
-      int advance = 0, h = 0;
-      TTF_SizeUTF8(font, run.c_str(), &advance, &h);
-      if (SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, run.c_str(), white)) {
-        SDL_Surface* argb = drawn->format->format == SDL_PIXELFORMAT_ARGB8888
-                                ? drawn
-                                : SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
-        // Runs from another font sit on the same baseline.
-        if (argb) BlendAlpha(bitmap, argb, x, top + ascent - TTF_FontAscent(font));
-        if (argb != drawn) SDL_FreeSurface(argb);
-        SDL_FreeSurface(drawn);
-      }
-      x += advance;
-    });
+}
+
+std::pair<int, int> TextCache::Extent(std::size_t first, std::size_t last) const {
+  while (last > first && IsSpace(items_[last - 1].codepoint)) --last;
+  int pen = 0, low = 0, high = 0;
+  for (std::size_t k = first; k < last; ++k) {
+    const GlyphAtlas::Glyph& g = *items_[k].glyph;
+    low = std::min(low, pen + g.bearing);
+    high = std::max(high, pen + g.reach);
+    pen += g.advance;
   }
+  return {high - low, -low};
+}
+
+// Whether a line may end after item k.
+bool TextCache::BreakAfter(std::size_t k) const {
+  if (k + 1 >= items_.size()) return true;
+  char32_t c = items_[k].codepoint, next = items_[k + 1].codepoint;
+  if (ClosesText(next)) return false;
+  return IsSpace(c) || c == U'-' || IsWide(c) || IsWide(next);
+}
+
+// Greedy filling of one paragraph [first, last); a word longer than a line is cut.
+void TextCache::Wrap(std::size_t first, std::size_t last, int wrapWidth) {
+  std::size_t start = first;
+  while (true) {
+    std::size_t fitEnd = start, breakEnd = start;
+    for (std::size_t k = start; k < last; ++k) {
+      if (k > start && Extent(start, k + 1).first > wrapWidth) break;
+      fitEnd = k + 1;
+      if (BreakAfter(k)) breakEnd = k + 1;
+    }
+    std::size_t end = fitEnd == last ? last : breakEnd > start ? breakEnd : fitEnd;
+    auto [width, offset] = Extent(start, end);
+    lines_.push_back({start, end, width, offset});
+    if (end >= last) return;
+    start = end;
+    while (start < last && IsSpace(items_[start].codepoint)) ++start;
+    if (start >= last) return;
+  }
+}
+
+bool TextCache::Arrange(const Request& r, Atlas*& atlas, int& width, int& height) {
+  const int pixelSize = std::clamp(r.pixelSize, 1, 1024);
+  atlas = AtlasFor(r.font, pixelSize);
+  if (!atlas) return false;
+  Decode(r.text, *atlas, pixelSize);
+  lines_.clear();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= items_.size(); ++i) {
+    if (i < items_.size() && items_[i].codepoint != U'\n') continue;
+    if (r.wrapWidth > 0) {
+      Wrap(start, i, r.wrapWidth);
+    } else {
+      auto [lineWidth, offset] = Extent(start, i);
+      lines_.push_back({start, i, lineWidth, offset});
+    }
+    start = i + 1;
+  }
+  TTF_Font* font = atlas->font;
+  const int lineStep = std::max(1, int(std::lround(static_cast<float>(TTF_FontLineSkip(font)) * r.lineSpacing)));
+  width = 1;
+  for (const Line& line : lines_) width = std::max(width, line.width);
+  height = std::max(1, TTF_FontHeight(font) + lineStep * (int(lines_.size()) - 1));
+  return true;
+}
+
+bool TextCache::Lay(const Request& r, Layout& out) {
+  out.quads.clear();
+  out.atlas.reset();
+  out.width = out.height = 0;
+  Atlas* atlas = nullptr;
+  if (r.text.empty() || !Arrange(r, atlas, out.width, out.height)) return false;
+  const int lineStep = std::max(1, int(std::lround(static_cast<float>(TTF_FontLineSkip(atlas->font)) * r.lineSpacing)));
+  for (std::size_t n = 0; n < lines_.size(); ++n) {
+    const Line& line = lines_[n];
+    int pen = r.align == LineAlign::Left     ? 0
+              : r.align == LineAlign::Center ? (out.width - line.width) / 2
+                                             : out.width - line.width;
+    pen += line.offset;
+    const int top = int(n) * lineStep;
+    for (std::size_t k = line.first; k < line.last; ++k) {
+      const GlyphAtlas::Glyph& g = *items_[k].glyph;
+      if (g.w > 0 && g.h > 0) out.quads.push_back({pen + g.left, top + g.top, g.x, g.y, g.w, g.h});
+      pen += g.advance;
+    }
+  }
+  out.atlas = atlas->atlas;
   ++renders_;
-  return std::make_shared<TextBitmap>(bitmap);
+  return true;
+}
+
+Vec2 TextCache::Measure(const Request& r) {
+  Atlas* atlas = nullptr;
+  int width = 0, height = 0;
+  if (r.text.empty() || !Arrange(r, atlas, width, height)) return {};
+  return {float(width), float(height)};
+}
+
+int TextCache::glyphRasterCount() const {
+  int count = 0;
+  for (const auto& [key, atlas] : atlases_) count += atlas.atlas->glyphCount();
+  return count;
 }
 
 std::vector<char32_t> TextCache::MissingGlyphs(std::string_view text, std::string_view font) {
@@ -240,21 +201,23 @@ std::vector<char32_t> TextCache::MissingGlyphs(std::string_view text, std::strin
   constexpr int kProbeSize = 16;
   TTF_Font* primary = fonts_.Get(std::string(font), kProbeSize);
   std::vector<char32_t> missing;
-  for (const Glyph& g : Decode(text)) {
-    if (g.codepoint == U'\n' || std::find(missing.begin(), missing.end(), g.codepoint) != missing.end()) continue;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto [codepoint, length] = NextCodepoint(text, i);
+    i += length;
+    if (codepoint == U'\n' || std::find(missing.begin(), missing.end(), codepoint) != missing.end()) continue;
     // Bytes that are not UTF-8 come out as the replacement mark, which is a box of its own.
-    const bool drawable = g.codepoint != U'\uFFFD';
-    if (drawable && primary && TTF_GlyphIsProvided32(primary, g.codepoint)) continue;
-    if (drawable && fonts_.FallbackFor(g.codepoint, kProbeSize)) continue;
-    missing.push_back(g.codepoint);
+    const bool drawable = codepoint != U'\uFFFD';
+    if (drawable && primary && TTF_GlyphIsProvided32(primary, Uint32(codepoint))) continue;
+    if (drawable && fonts_.FallbackFor(codepoint, kProbeSize)) continue;
+    missing.push_back(codepoint);
   }
   return missing;
 }
 
 void TextCache::EndFrame() {
   if (Time::frameCount % 60 != 0) return;
-  std::erase_if(bitmaps_, [](const auto& item) {
-    const Entry& e = item.second;
-    return e.bitmap.use_count() == 1 && Time::frameCount - e.lastUsedFrame > kKeepFrames;
+  std::erase_if(atlases_, [](const auto& item) {
+    const Atlas& a = item.second;
+    return a.atlas.use_count() == 1 && Time::frameCount - a.lastUsedFrame > kKeepFrames;
   });
 }

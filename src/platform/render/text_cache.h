@@ -1,21 +1,24 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/font_cache.h"
+#include "platform/render/glyph_atlas.h"
 #include "platform/scene/engine_service.h"
 
 class Engine;
-class TextBitmap;
 
-// Lays out and renders text into bitmaps, and keeps them: a label that does not change is
-// rendered once. Lines wrap at spaces and between Chinese or Japanese characters (Korean wraps at
-// spaces, like the Latin scripts); characters the font lacks
-// come from the fallback fonts. Bitmaps that no graphic holds and nobody asked for in a while
-// are dropped at the end of a frame.
+// Lays out text in glyphs of the glyph atlas of its font and size: each glyph is rasterised once
+// per font and size, so a label that changes (a score, a timer) is only laid out again, into
+// memory its holder keeps, and allocates nothing. Lines wrap at spaces and between Chinese or
+// Japanese characters (Korean wraps at spaces, like the Latin scripts); characters the font
+// lacks come from the fallback fonts. Glyphs sit where the font library would draw the same text
+// in one piece: pen advanced glyph by glyph, on one baseline. Atlases that no layout holds and
+// nobody asked for in a while are dropped at the end of a frame.
 class TextCache : public EngineService {
  public:
   enum class LineAlign { Left = 0, Center = 1, Right = 2 };
@@ -25,34 +28,81 @@ class TextCache : public EngineService {
     int pixelSize = 16;                 // the em size in pixels
     int wrapWidth = 0;                  // in pixels; 0 keeps each paragraph on one line
     float lineSpacing = 1;              // times the font's line height
-    LineAlign align = LineAlign::Left;  // of the lines within the bitmap
+    LineAlign align = LineAlign::Left;  // of the lines within the text's box
+  };
+  // A text laid out: each glyph's picture in the atlas and where it goes in the text's box, in
+  // pixels from its top-left corner, y down.
+  struct Layout {
+    struct Quad {
+      int x, y;            // in the box
+      int sx, sy, sw, sh;  // in the atlas
+    };
+    std::shared_ptr<const GlyphAtlas> atlas;
+    std::vector<Quad> quads;
+    int width = 0, height = 0;  // of the box
   };
 
   explicit TextCache(Engine& engine);
   ~TextCache() override;
 
-  // Null for an empty text or when no font can be opened.
-  std::shared_ptr<const TextBitmap> Get(const Request& request);
+  // Lays `request` out into `out`, reusing its memory; false, with `out` empty, for an empty
+  // text or when no font can be opened.
+  bool Lay(const Request& request, Layout& out);
+  // The size of the box `request` would be laid out in; zero when Lay would fail.
+  Vec2 Measure(const Request& request);
   // The characters of `text` that neither `font` nor any fallback font has, in the order they
   // come, each once: what would be drawn as the font's missing-glyph box. Line breaks are not
   // drawn, so they never count; text that is not UTF-8 counts as U+FFFD; when no font opens at
   // all, every character counts.
   std::vector<char32_t> MissingGlyphs(std::string_view text, std::string_view font);
 
-  // Texts laid out and rasterised so far: a label that does not change is rasterised once.
+  // Texts laid out for drawing so far: a label that does not change is laid out once.
   int renderCount() const { return renders_; }
+  // Glyphs rasterised so far, in every atlas.
+  int glyphRasterCount() const;
 
   void RunStage(FrameStage) override {}
   void EndFrame() override;
 
  private:
-  struct Entry {
-    std::shared_ptr<const TextBitmap> bitmap;
+  struct Item {
+    char32_t codepoint;
+    const GlyphAtlas::Glyph* glyph;  // null for a line break
+  };
+  struct Line {
+    std::size_t first, last;  // items [first, last)
+    int width, offset;        // offset: where the pen starts, for glyphs reaching left of it
+  };
+  struct Atlas {
+    TTF_Font* font;
+    std::shared_ptr<GlyphAtlas> atlas;
     int lastUsedFrame = 0;
   };
-  std::shared_ptr<const TextBitmap> Render(const Request& request);
+  // Atlases by font resource path and pixel size, looked up without making a key.
+  struct Key {
+    using is_transparent = void;
+    bool operator()(const std::pair<std::string, int>& a, const std::pair<std::string, int>& b) const { return a < b; }
+    bool operator()(const std::pair<std::string, int>& a, const std::pair<std::string_view, int>& b) const {
+      return std::pair<std::string_view, int>(a.first, a.second) < b;
+    }
+    bool operator()(const std::pair<std::string_view, int>& a, const std::pair<std::string, int>& b) const {
+      return a < std::pair<std::string_view, int>(b.first, b.second);
+    }
+  };
+
+  Atlas* AtlasFor(std::string_view font, int pixelSize);
+  // Fills items_ and lines_; false when no font opens.
+  bool Arrange(const Request& request, Atlas*& atlas, int& width, int& height);
+  void Decode(std::string_view text, Atlas& atlas, int pixelSize);
+  // Width and pen offset of items [first, last), trailing spaces left out.
+  std::pair<int, int> Extent(std::size_t first, std::size_t last) const;
+  void Wrap(std::size_t first, std::size_t last, int wrapWidth);
+  bool BreakAfter(std::size_t k) const;
 
   FontCache fonts_;
-  std::unordered_map<std::string, Entry> bitmaps_;
+  std::map<std::pair<std::string, int>, Atlas, Key> atlases_;
+  // Kept from one layout to the next, so that laying out allocates nothing once warm.
+  std::vector<Item> items_;
+  std::vector<Line> lines_;
   int renders_ = 0;
 };

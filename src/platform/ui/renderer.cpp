@@ -6,12 +6,12 @@
 #include <unordered_map>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
+#include "platform/render/glyph_atlas.h"
 #include "platform/render/mesh_builder.h"
+#include "platform/render/png_file.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_cache.h"
-#include "platform/render/text_bitmap.h"
 #include "platform/render/text_cache.h"
 #include "platform/scene/engine.h"
 #include "platform/system/log.h"
@@ -22,15 +22,19 @@
 
 namespace {
 // Frames a texture stays cached after it was last drawn: sprites are costly to rasterise and
-// come back often (a panel shown again); text bitmaps come and go with the numbers on screen.
+// come back often (a panel shown again), and so do the glyphs of a font at a size.
 constexpr int kKeepSpriteFrames = 600;
-constexpr int kKeepTextFrames = 30;
+constexpr int kKeepTextFrames = 600;
 // Stretched copies are as large as what they show and cheap to make again.
 constexpr int kKeepStretchFrames = 120;
+// The largest picture, in pixels, that gets a twin to be drawn tinted or stretched from.
+constexpr int kTwinPixels = 128 * 128;
 // Frames the start of the list must hold before it is composed into a backdrop, and how many
 // windows' worth of pixels it must paint for the one copy of the backdrop to pay.
 constexpr int kBackdropSteadyFrames = 30;
 constexpr float kBackdropWindows = 1.5f;
+// How much more a backdrop that holds must be able to take in to be composed again.
+constexpr float kBackdropGrowthWindows = 0.25f;
 
 constexpr float kPi = 3.14159265358979f;
 
@@ -66,6 +70,7 @@ struct Renderer::State {
   struct TextTexture {
     SDL_Texture* texture;
     int lastUsed;
+    int version;  // of the glyph atlas it shows
   };
   std::unordered_map<std::uint64_t, TextTexture> texts;
   MeshBuilder meshes;
@@ -75,6 +80,8 @@ struct Renderer::State {
   Stats stats;
   // This frame's list, and the one the target holds (empty of meaning until onTarget).
   DrawList list, painted;
+  // For each of this frame's commands, where the commands of the graphic it belongs to begin.
+  std::vector<int> graphicStart;
   bool onTarget = false;
   bool unchanged = false;
   // Textures made so far when `painted` was collected: a texture made since may sit at the
@@ -104,23 +111,36 @@ struct Renderer::State {
   }
 
   int texturesMade() const {
-    return stats.textTextures + (sprites ? sprites->rasterCount() : 0) + (stretches ? stretches->madeCount() : 0);
+    return stats.textTextures + (sprites ? sprites->rasterCount() : 0) +
+           (stretches ? stretches->madeCount() + stretches->twinCount() : 0);
   }
 
-  SDL_Texture* TextTextureFor(const TextBitmap& bitmap) {
-    auto it = texts.find(bitmap.textureId());
-    if (it != texts.end()) {
-      it->second.lastUsed = frame;
-      return it->second.texture;
+  // The texture of a glyph atlas, brought up to date when glyphs were added: in place while the
+  // atlas keeps its size, made again when it grew.
+  SDL_Texture* TextTextureFor(const GlyphAtlas& atlas) {
+    SDL_Surface* pixels = atlas.surface();
+    if (!pixels) return nullptr;
+    auto it = texts.find(atlas.textureId());
+    if (it == texts.end()) it = texts.emplace(atlas.textureId(), TextTexture{nullptr, frame, -1}).first;
+    TextTexture& t = it->second;
+    t.lastUsed = frame;
+    if (t.texture && t.version == atlas.version()) return t.texture;
+    int w = 0, h = 0;
+    if (t.texture) SDL_QueryTexture(t.texture, nullptr, nullptr, &w, &h);
+    if (t.texture && (w != pixels->w || h != pixels->h)) {
+      SDL_DestroyTexture(t.texture);
+      t.texture = nullptr;
     }
-    SDL_Texture* texture = bitmap.surface() ? SDL_CreateTextureFromSurface(target, bitmap.surface()) : nullptr;
-    if (texture) {
-      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (!t.texture) {
+      t.texture = SDL_CreateTexture(target, pixels->format->format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+      if (!t.texture) return nullptr;
+      SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
       ++stats.textTextures;
     }
-    texts.emplace(bitmap.textureId(), TextTexture{texture, frame});
-    return texture;
+    SDL_UpdateTexture(t.texture, nullptr, pixels->pixels, pixels->pitch);
+    t.version = atlas.version();
+    return t.texture;
   }
 
   // The on-screen size of the whole texture that a mesh shows part of: its extent over its
@@ -141,7 +161,7 @@ struct Renderer::State {
   }
 
   SDL_Texture* TextureFor(const TextureSource* source, const Mesh& mesh, const Affine& m) {
-    if (auto* bitmap = dynamic_cast<const TextBitmap*>(source)) return TextTextureFor(*bitmap);
+    if (auto* atlas = dynamic_cast<const GlyphAtlas*>(source)) return TextTextureFor(*atlas);
     if (auto* sprite = dynamic_cast<const Sprite*>(source)) {
       Vec2 size = DrawnTextureSize(mesh, m);
       if (size.x <= 0 && size.y <= 0) return nullptr;
@@ -196,6 +216,7 @@ void Renderer::RunStage(FrameStage stage) {
   ++s.frame;
   DrawList& list = s.list;
   list.Clear();
+  s.graphicStart.clear();
   SDL_GetRendererOutputSize(s.target, &list.width, &list.height);
   s.outputHeight = list.height;
   list.background = {Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b), Channel(clearColor.a)};
@@ -212,6 +233,9 @@ void Renderer::RunStage(FrameStage stage) {
     return;
   }
   int steady = s.onTarget ? CommonStart(s.list, s.painted) : 0;
+  // A backdrop holds whole graphics: the first glyphs of a label whose last ones change would
+  // soon have to be let go again with them.
+  if (steady > 0 && steady < int(list.commands.size())) steady = s.graphicStart[std::size_t(steady)];
   std::swap(s.list, s.painted);
   s.texturesMadeWhenPainted = made;
   s.onTarget = true;
@@ -238,6 +262,9 @@ void Renderer::UpdateBackdrop(int steady) {
       CoveredWindows(list, b.steadyLength) < kBackdropWindows)
     return;
   b.steadyFrames = 0;
+  // A backdrop that holds is not painted again to take in a few small pictures more (the first
+  // glyphs of a label whose number changes), which would soon have to be let go again.
+  if (holds && CoveredWindows(list, b.steadyLength) - CoveredWindows(list, int(held)) < kBackdropGrowthWindows) return;
   if (ComposeBackdrop(b.steadyLength)) s.paintedFromBackdrop = b.steadyLength;
 }
 
@@ -309,7 +336,9 @@ void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, 
     if (!graphic || !graphic->isAlive() || !graphic->enabled()) continue;
     state_->meshes.Reset();
     graphic->BuildMeshes(state_->meshes);
+    const int first = int(state_->list.commands.size());
     CollectMeshes(world, alpha, clip);
+    state_->graphicStart.resize(state_->list.commands.size(), first);
   }
   for (const auto& child : object.children()) DrawObject(*child, world, alpha, clip);
 }
@@ -540,10 +569,23 @@ void Renderer::UseKeptCopy(DrawList::Command& command, std::uint64_t sourceId) {
     if (w != command.sw || h != command.sh) return;
     if (part.quarterTurns % 2 == 1) std::swap(w, h);
   } else if (w == command.sw && h == command.sh) {
-    return;
+    // In software, a texture blended another way than for its last copy maps its blit again,
+    // which allocates: a small picture drawn tinted or faded (a tile dimmed while others like
+    // it are drawn as they are) is drawn from a twin that is only ever tinted.
+    if (!s.software || command.color == Color32{} || w * h > kTwinPixels) return;
+    part.twin = StretchCache::Part::Twin::Tinted;
   }
   SDL_Texture* kept = s.stretches->Get(part, w, h, s.frame);
-  if (!kept) return;
+  if (!kept) {
+    // Stretched in passing, through the scratch texture, from a twin of its own.
+    if (!s.software || command.kind != DrawList::Kind::Copy || command.sw * command.sh > kTwinPixels) return;
+    part.twin = StretchCache::Part::Twin::Stretched;
+    if (SDL_Texture* twin = s.stretches->Get(part, command.sw, command.sh, s.frame)) {
+      command.texture = twin;
+      command.sx = command.sy = 0;
+    }
+    return;
+  }
   // The turned picture's rectangle on screen, about the same centre.
   float cx = command.x + command.w / 2, cy = command.y + command.h / 2;
   command.kind = DrawList::Kind::Copy;
@@ -696,15 +738,21 @@ Renderer::Pixels Renderer::ReadPixels() {
 }
 
 bool Renderer::SavePng(const std::string& file) {
-  Pixels pixels = ReadPixels();
-  if (pixels.argb.empty()) return false;
+  if (!state_->target) return false;
+  PaintSkippedFrame();
   std::error_code ec;
   std::filesystem::path parent = std::filesystem::path(file).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.argb.data(), pixels.width, pixels.height, 32,
-                                                            pixels.width * 4, SDL_PIXELFORMAT_ARGB8888);
-  bool saved = surface && IMG_SavePNG(surface, file.c_str()) == 0;
-  if (!saved) Log::Error(Log::Format("Screenshot: cannot write {0}: {1}", file, SDL_GetError()));
-  SDL_FreeSurface(surface);
-  return saved;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(state_->target, &width, &height);
+  SDL_Renderer* target = state_->target;
+  // Read back a band of rows at a time, in the byte order a PNG keeps.
+  auto read = [&](int first, int rows, std::uint32_t* rgba) {
+    SDL_Rect band{0, first, width, rows};
+    return SDL_RenderReadPixels(target, &band, SDL_PIXELFORMAT_RGBA32, rgba, width * 4) == 0;
+  };
+  std::string error;
+  if (PngFile::Write(file, width, height, read, error)) return true;
+  Log::Error(Log::Format("Screenshot: cannot write {0}: {1}", file, error));
+  return false;
 }

@@ -55,8 +55,8 @@ class Renderer : public EngineService {
     int meshesDrawn = 0;        // in the last frame's draw list
     int geometryDraws = 0;      // of them, how many went to the triangle rasteriser
     int spriteRasters = 0;      // sprite textures made so far
-    int textTextures = 0;       // text textures made so far
-    int textRasters = 0;        // texts laid out and rasterised so far
+    int textTextures = 0;       // glyph atlas textures made so far
+    int textRasters = 0;        // texts laid out so far
     int framesDrawn = 0;        // painted on the target so far
     int framesUnchanged = 0;    // found the same as the one on the target, and not painted again
     int backdropsComposed = 0;  // steady starts of the frame painted into a texture so far

@@ -7,6 +7,8 @@
 namespace {
 // Frames a stretch must be asked for, one after another, before it gets a copy of its own.
 constexpr int kSettleFrames = 3;
+// How many times longer than a stretch a twin is kept unused.
+constexpr int kTwinKeepFactor = 10;
 }  // namespace
 
 StretchCache::StretchCache(SDL_Renderer* target) : target_(target) {}
@@ -22,12 +24,13 @@ SDL_Texture* StretchCache::Get(const Part& part, int w, int h, int frame) {
                          [&](const Entry& e) { return e.part == part && e.w == w && e.h == h; });
   if (it == entries_.end()) {
     entries_.push_back({part, w, h, nullptr, frame, frame});
-    return nullptr;
+    it = entries_.end() - 1;
   }
   Entry& e = *it;
   if (!e.texture && frame - e.lastUsed > 1) e.since = frame;
   e.lastUsed = frame;
-  if (!e.texture && frame - e.since >= kSettleFrames) e.texture = Make(part, w, h);
+  // A twin is there from its first frame: a tile is dimmed or stretched for a few frames only.
+  if (!e.texture && (part.twin != Part::Twin::None || frame - e.since >= kSettleFrames)) e.texture = Make(part, w, h);
   return e.texture;
 }
 
@@ -43,8 +46,8 @@ SDL_Texture* StretchCache::Make(const Part& part, int w, int h) {
     if (texture) SDL_DestroyTexture(texture);
     return nullptr;
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  ++made_;
+  SDL_SetTextureBlendMode(texture, part.twin == Part::Twin::Stretched ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  ++(part.twin == Part::Twin::None ? made_ : twins_);
   return texture;
 }
 
@@ -100,23 +103,27 @@ SDL_Texture* StretchCache::Stretch(SDL_Texture* texture, const SDL_Rect& part, i
   auto it = std::find_if(scratches_.begin(), scratches_.end(), [&](const Scratch& s) { return s.format == format; });
   if (it == scratches_.end() || it->w < w || it->h < h) {
     int sw = std::max(w, it == scratches_.end() ? 0 : it->w), sh = std::max(h, it == scratches_.end() ? 0 : it->h);
+    // What the smaller one held is never needed again: it goes first, so that the two are never
+    // held at once.
+    if (it != scratches_.end()) {
+      SDL_DestroyTexture(it->texture);
+      scratches_.erase(it);
+    }
     SDL_Texture* made = SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_TARGET, sw, sh);
     if (!made) return nullptr;
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-    if (it == scratches_.end()) {
-      scratches_.push_back({format, made, sw, sh});
-      it = scratches_.end() - 1;
-    } else {
-      SDL_DestroyTexture(it->texture);
-      *it = {format, made, sw, sh};
-    }
+    scratches_.push_back({format, made, sw, sh});
+    it = scratches_.end() - 1;
   }
   return CopyStretched(texture, part, it->texture, w, h) ? it->texture : nullptr;
 }
 
 void StretchCache::EndFrame(int frame, int keepFrames) {
   std::erase_if(entries_, [&](const Entry& e) {
-    bool stale = e.texture ? frame - e.lastUsed > keepFrames : frame - e.lastUsed > 1;
+    // Twins are small, and their pictures are tinted or stretched again and again (each tile
+    // tapped or cleared).
+    const int keep = e.part.twin != Part::Twin::None ? keepFrames * kTwinKeepFactor : keepFrames;
+    bool stale = e.texture ? frame - e.lastUsed > keep : frame - e.lastUsed > 1;
     if (stale && e.texture) SDL_DestroyTexture(e.texture);
     return stale;
   });

@@ -12,7 +12,9 @@ struct SDL_Texture;
 // renderer stretches a blended copy through a scratch surface the size of the copy, and turns
 // one through several, made and freed every time; a copy made once is then blitted one to one.
 // Sizes that only pass through, as in a scale tween, are stretched into a scratch texture kept
-// for the purpose.
+// for the purpose. A small picture drawn tinted, or stretched in passing, gets a copy one to one
+// for that, so that the picture drawn as it is keeps its blend mode: in software, a texture
+// blended another way than for its last copy maps its blit again, which allocates.
 class StretchCache {
  public:
   struct Part {
@@ -21,6 +23,10 @@ class StretchCache {
     int x, y, w, h;          // of the texture, in its pixels
     int quarterTurns = 0;    // clockwise on screen, 0 to 3
     std::uint8_t flip = 0;   // SDL_RendererFlip, before the turn
+    // A one-to-one copy made at once for one use: drawn tinted from, or stretched from in
+    // passing (it keeps the plain blend mode stretching needs); the picture itself is then only
+    // ever drawn as it is.
+    enum class Twin : std::uint8_t { None, Tinted, Stretched } twin = Twin::None;
     bool operator==(const Part&) const = default;
   };
 
@@ -40,7 +46,9 @@ class StretchCache {
   // Drops stretches not asked for last frame that are still waiting, and frees made ones not
   // used since `frame` - keepFrames.
   void EndFrame(int frame, int keepFrames);
+  // Copies kept stretched or turned, and twins, made so far.
   int madeCount() const { return made_; }
+  int twinCount() const { return twins_; }
 
  private:
   struct Entry {
@@ -63,5 +71,5 @@ class StretchCache {
   SDL_Renderer* target_;
   std::vector<Entry> entries_;
   std::vector<Scratch> scratches_;
-  int made_ = 0;
+  int made_ = 0, twins_ = 0;
 };

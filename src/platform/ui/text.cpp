@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/render/text_bitmap.h"
 #include "platform/render/text_cache.h"
 #include "platform/scene/component_fields.h"
 #include "platform/scene/engine.h"
@@ -13,9 +12,10 @@ namespace {
 constexpr int kSettleFrames = 3;
 }  // namespace
 
-// What the held bitmap was made from, and the scale change waiting to settle.
+// What the held layout was made from, and the scale change waiting to settle.
 struct Text::Drawn {
-  std::shared_ptr<const TextBitmap> bitmap;
+  TextCache::Layout layout;
+  bool laid = false;
   std::string text, font;
   int fontSize = 0, pixelSize = 0;
   float wrapWidth = 0, lineSpacing = 0;
@@ -23,7 +23,7 @@ struct Text::Drawn {
   int pendingSize = 0, pendingSince = 0, pendingLast = 0;
 
   bool SameContent(const Text& t, float wrap) const {
-    return bitmap && text == t.text && font == t.font && fontSize == t.fontSize && wrapWidth == wrap &&
+    return laid && text == t.text && font == t.font && fontSize == t.fontSize && wrapWidth == wrap &&
            lineSpacing == t.lineSpacing && column == AlignmentColumn(t.alignment);
   }
   bool Settled(int size) {
@@ -43,13 +43,13 @@ Text::~Text() = default;
 
 float Text::PixelsPerUnit() const { return std::sqrt(std::abs(transform().worldMatrix().determinant())); }
 
-const TextBitmap* Text::CurrentBitmap(int pixelSize, float wrapWidth, float pixelsPerUnit, int& renderedSize) const {
+const TextCache::Layout* Text::CurrentLayout(int pixelSize, float wrapWidth, float pixelsPerUnit, int& laidSize) const {
   if (!drawn_) drawn_ = std::make_unique<Drawn>();
   Drawn& d = *drawn_;
   bool same = d.SameContent(*this, wrapWidth);
   if (same && (d.pixelSize == pixelSize || !d.Settled(pixelSize))) {
-    renderedSize = d.pixelSize;
-    return d.bitmap.get();
+    laidSize = d.pixelSize;
+    return d.layout.atlas ? &d.layout : nullptr;
   }
   TextCache::Request request{
       .text = text,
@@ -59,7 +59,8 @@ const TextBitmap* Text::CurrentBitmap(int pixelSize, float wrapWidth, float pixe
       .lineSpacing = lineSpacing,
       .align = TextCache::LineAlign(AlignmentColumn(alignment)),
   };
-  d.bitmap = sceneObject().engine().service<TextCache>().Get(request);
+  sceneObject().engine().service<TextCache>().Lay(request, d.layout);
+  d.laid = true;
   d.text = text;
   d.font = font;
   d.fontSize = fontSize;
@@ -68,8 +69,8 @@ const TextBitmap* Text::CurrentBitmap(int pixelSize, float wrapWidth, float pixe
   d.lineSpacing = lineSpacing;
   d.column = AlignmentColumn(alignment);
   d.pendingSize = 0;
-  renderedSize = pixelSize;
-  return d.bitmap.get();
+  laidSize = pixelSize;
+  return d.layout.atlas ? &d.layout : nullptr;
 }
 
 void Text::BuildMeshes(MeshBuilder& out) const {
@@ -80,13 +81,13 @@ void Text::BuildMeshes(MeshBuilder& out) const {
   Rect r = transform().rect();
   int pixelSize = std::max(1, int(std::lround(static_cast<float>(fontSize) * ppu)));
   float wrap = horizontalOverflow == HorizontalOverflow::Wrap ? r.width : 0;
-  int renderedSize = 0;
-  const TextBitmap* bitmap = CurrentBitmap(pixelSize, wrap, ppu, renderedSize);
-  if (!bitmap) return;
+  int laidSize = 0;
+  const TextCache::Layout* layout = CurrentLayout(pixelSize, wrap, ppu, laidSize);
+  if (!layout) return;
 
-  // At its own size a bitmap pixel is a window pixel; a stale one is stretched to the em size.
-  float unitsPerPixel = renderedSize == pixelSize ? 1 / ppu : float(fontSize) / static_cast<float>(renderedSize);
-  Vec2 size = bitmap->naturalSize() * unitsPerPixel;
+  // At its own size a layout pixel is a window pixel; a stale one is stretched to the em size.
+  float unitsPerPixel = laidSize == pixelSize ? 1 / ppu : float(fontSize) / static_cast<float>(laidSize);
+  Vec2 size = Vec2{float(layout->width), float(layout->height)} * unitsPerPixel;
   int column = AlignmentColumn(alignment), row = AlignmentRow(alignment);
   Vec2 at{column == 0   ? r.x
           : column == 1 ? r.x + (r.width - size.x) / 2
@@ -94,12 +95,20 @@ void Text::BuildMeshes(MeshBuilder& out) const {
           row == 0   ? r.y + r.height - size.y
           : row == 1 ? r.y + (r.height - size.y) / 2
                      : r.y};
-  // Unrotated text starts on a whole pixel, so that its bitmap is copied, not resampled.
+  // Unrotated text starts on a whole pixel, so that its glyphs are copied, not resampled.
   if (world.b == 0 && world.c == 0) {
     Vec2 p = world.Apply(at);
     at = world.Inverse().Apply({std::round(p.x), std::round(p.y)});
   }
-  out.Begin(bitmap).AddQuad({at.x, at.y, size.x, size.y}, color);
+  const GlyphAtlas& atlas = *layout->atlas;
+  const Vec2 atlasSize = atlas.naturalSize();
+  for (const TextCache::Layout::Quad& q : layout->quads) {
+    Rect place{at.x + float(q.x) * unitsPerPixel, at.y + size.y - float(q.y + q.sh) * unitsPerPixel,
+               float(q.sw) * unitsPerPixel, float(q.sh) * unitsPerPixel};
+    Rect uv{float(q.sx) / atlasSize.x, 1 - float(q.sy + q.sh) / atlasSize.y, float(q.sw) / atlasSize.x,
+            float(q.sh) / atlasSize.y};
+    out.Begin(&atlas).AddQuad(place, color, uv);
+  }
 }
 
 float Text::preferredWidth() const {
@@ -108,8 +117,7 @@ float Text::preferredWidth() const {
   if (ppu < 1e-4f) ppu = 1;
   int pixelSize = std::max(1, int(std::lround(static_cast<float>(fontSize) * ppu)));
   TextCache::Request request{.text = text, .font = font, .pixelSize = pixelSize, .lineSpacing = lineSpacing};
-  auto bitmap = sceneObject().engine().service<TextCache>().Get(request);
-  return bitmap ? bitmap->naturalSize().x / ppu : 0;
+  return sceneObject().engine().service<TextCache>().Measure(request).x / ppu;
 }
 
 float Text::preferredHeight() const {
@@ -126,8 +134,7 @@ float Text::preferredHeight() const {
       .lineSpacing = lineSpacing,
       .align = TextCache::LineAlign(AlignmentColumn(alignment)),
   };
-  auto bitmap = sceneObject().engine().service<TextCache>().Get(request);
-  return bitmap ? bitmap->naturalSize().y / ppu : 0;
+  return sceneObject().engine().service<TextCache>().Measure(request).y / ppu;
 }
 
 static const auto registered = ComponentRegistry::Define<Text>("Text")

@@ -2,14 +2,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/text_cache.h"
 #include "platform/ui/alignment.h"
 #include "platform/ui/graphic.h"
 
-class TextBitmap;
-
-// A label: text laid out in the rectangle in one font, size and colour. It is rendered at the
-// pixel size it is drawn at, so it stays sharp on any window; while its scale is animating it
-// keeps drawing the bitmap it has, stretched, and renders afresh once the scale holds still.
+// A label: text laid out in the rectangle in one font, size and colour, drawn as glyphs of the
+// glyph atlas of its font at the pixel size it is drawn at, so it stays sharp on any window;
+// while its scale is animating it keeps drawing the layout it has, stretched, and lays out
+// afresh at the new size once the scale holds still. A new text is laid out into memory the
+// label keeps, so a score or a timer that changes every frame allocates nothing.
 class Text : public Graphic {
  public:
   using Alignment = ::Alignment;
@@ -36,9 +37,9 @@ class Text : public Graphic {
 
  private:
   struct Drawn;
-  // The bitmap to draw at `pixelSize` and the pixel size it was rendered at; it may be a stale
-  // one while the scale is changing.
-  const TextBitmap* CurrentBitmap(int pixelSize, float wrapWidth, float pixelsPerUnit, int& renderedSize) const;
+  // The layout to draw at `pixelSize` and the pixel size it was made for; it may be a stale one
+  // while the scale is changing. Null when there is nothing to draw.
+  const TextCache::Layout* CurrentLayout(int pixelSize, float wrapWidth, float pixelsPerUnit, int& laidSize) const;
   float PixelsPerUnit() const;
 
   mutable std::unique_ptr<Drawn> drawn_;
