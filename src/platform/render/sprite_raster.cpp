@@ -9,8 +9,8 @@
 #include <vector>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
+#include "platform/render/image_library.h"
 #include "platform/render/sprite.h"
 
 namespace {
@@ -106,15 +106,21 @@ SDL_Surface* SpriteRaster::Make(const Sprite& sprite, int size) {
     SDL_SetError("%s", problem.c_str());
     return nullptr;
   }
+  std::string missing;
+  const ImageLibrary* image = ImageLibrary::Load(missing);
+  if (!image) {
+    SDL_SetError("no picture decoder: %s", missing.c_str());
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!rw) return nullptr;
   SDL_Surface* surface = nullptr;
   const Size pixels = PixelSize(sprite, size);
   if (sprite.format() == Sprite::Format::Png) {
-    surface = IMG_LoadPNG_RW(rw);
+    surface = image->LoadPNG_RW(rw);
     if (surface) surface = Shrunk(surface, pixels.width, pixels.height);
   } else {
-    surface = IMG_LoadSizedSVG_RW(rw, pixels.width, pixels.height);
+    surface = image->LoadSizedSVG_RW(rw, pixels.width, pixels.height);
   }
   SDL_RWclose(rw);
   return surface;

@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
+#include "platform/render/image_library.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_cache.h"
@@ -703,7 +703,10 @@ bool Renderer::SavePng(const std::string& file) {
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.argb.data(), pixels.width, pixels.height, 32,
                                                             pixels.width * 4, SDL_PIXELFORMAT_ARGB8888);
-  bool saved = surface && IMG_SavePNG(surface, file.c_str()) == 0;
+  std::string missing;
+  const ImageLibrary* image = ImageLibrary::Load(missing);
+  if (!image) SDL_SetError("no PNG writer: %s", missing.c_str());
+  bool saved = surface && image && image->SavePNG(surface, file.c_str()) == 0;
   if (!saved) Log::Error(Log::Format("Screenshot: cannot write {0}: {1}", file, SDL_GetError()));
   SDL_FreeSurface(surface);
   return saved;
