@@ -46,6 +46,36 @@ TEST_F(Render, FlatQuadCoversExactlyItsPixels) {
   }
 }
 
+// An opaque flat colour under everything, as behind the sky, paints as the clear colour: the
+// same picture with one draw fewer. A see-through one, or one that leaves part of the window
+// bare, is drawn as it is.
+TEST_F(Render, AnOpaqueColourUnderTheWholeWindowIsItsClearColour) {
+  struct Case {
+    const char* name;
+    float x, w, alpha;
+    int draws;
+  };
+  const Case cases[] = {
+      {"over the window and beyond", -50, kWidth + 100.f, 1, 1},
+      {"see-through", -50, kWidth + 100.f, 0.5f, 2},
+      {"short of the left edge", 1, kWidth + 100.f, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* back = Box(c.x, -50, c.w, kHeight + 100.f);
+    back->AddComponent<Image>()->color = Color{0, 1, 0, c.alpha};
+    SceneObject* box = Box(50, 50, 20, 20);
+    box->AddComponent<Image>()->color = kRed;
+    Renderer::Pixels p = Draw();
+    EXPECT_EQ(engine().service<Renderer>().stats().meshesDrawn, c.draws);
+    EXPECT_TRUE(Near(p.at(60, 60), kRed));
+    EXPECT_TRUE(Near(p.at(kWidth - 1, kHeight - 1), Color{0, c.alpha, 0}));
+    EXPECT_TRUE(Near(p.at(0, 10), c.x > 0 ? kBlack : Color{0, c.alpha, 0}));
+    back->Destroy();
+    box->Destroy();
+  }
+}
+
 TEST_F(Render, SpriteIsPlacedUprightAndTinted) {
   // Red above blue on the left, transparent on the right.
   auto sprite =
