@@ -37,7 +37,8 @@ const MixerLibrary* MixerLibrary::Load(std::string& error) {
   if (loaded) return loaded;
   // Asked again after a failure, it tries again: the answer is the same, and the output asks
   // only once a run unless it is closed and opened again.
-  void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+  // Bound lazily, as the libraries linked at exec are: binding all of them at once took longer.
+  void* library = dlopen(kLibraryName, RTLD_LAZY | RTLD_LOCAL);
   if (!library) {
     const char* why = dlerror();
     error = why ? why : std::string(kLibraryName) + ": cannot be loaded";

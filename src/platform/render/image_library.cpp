@@ -17,7 +17,8 @@ bool Take(void* library, const char* name, Function& function, std::string& erro
 const ImageLibrary* ImageLibrary::Load(std::string& error) {
   static const ImageLibrary* loaded = nullptr;
   if (loaded) return loaded;
-  void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+  // Bound lazily, as the libraries linked at exec are: binding all of them at once took longer.
+  void* library = dlopen(kLibraryName, RTLD_LAZY | RTLD_LOCAL);
   if (!library) {
     const char* why = dlerror();
     error = why ? why : std::string(kLibraryName) + ": cannot be loaded";
