@@ -54,13 +54,19 @@ void AdManager::OnDestroy() {
 }
 
 void AdManager::LoadSettings() {
-  std::optional<std::filesystem::path> file = Resources::instance().Resolve(kSettings, {".json"});
-  if (!file) {
-    Log::Error(std::string(kSettings) + ".json: missing; no advertisement can load");
-    return;
+  // The ad layer was usually made from the same file, which was read for it.
+  const AdSettings* settings = sceneObject().engine().service<AdSdkService>().settings();
+  std::optional<AdSettings> read;
+  if (!settings) {
+    std::optional<std::filesystem::path> file = Resources::instance().Resolve(kSettings, {".json"});
+    if (!file) {
+      Log::Error(std::string(kSettings) + ".json: missing; no advertisement can load");
+      return;
+    }
+    read = AdSettings::Load(file->string());
+    if (!read) return;  // the loader has said what is wrong with the file
+    settings = &*read;
   }
-  std::optional<AdSettings> settings = AdSettings::Load(file->string());
-  if (!settings) return;  // the loader has said what is wrong with the file
   YOUR_SDK_KEY_HERE = settings->sdkKey;
   rewardedAdUnitId = settings->rewardedUnitId;
   interstitialAdUnitId = settings->interstitialUnitId;

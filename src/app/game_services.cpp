@@ -111,5 +111,5 @@ void GameServices::InstallAds() {
   if (!settings) return;
   std::uint64_t seed = Random::Range(0, 1 << 30);
   app_.engine().service<AdSdkService>().Install(
-      std::make_unique<LocalAdNetwork>(*settings, std::make_unique<CanvasAdPresenter>(app_.engine()), seed));
+      std::make_unique<LocalAdNetwork>(*settings, std::make_unique<CanvasAdPresenter>(app_.engine()), seed), *settings);
 }

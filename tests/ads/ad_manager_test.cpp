@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/scene/engine.h"
+#include "platform/sdk/ads/ad_sdk_service.h"
 #include "platform/testing/scripted_ad_sdk.h"
 #include "support/game_harness.h"
 
@@ -148,6 +151,22 @@ TEST(AdManagerRetryDelayTest, DoublesWithoutBound) {
   EXPECT_EQ(AdManager::RetryDelay(1), 2.f);
   EXPECT_EQ(AdManager::RetryDelay(3), 8.f);
   EXPECT_EQ(AdManager::RetryDelay(7), 128.f);
+}
+
+TEST(AdManagerSettings, TakesTheKeyAndUnitIdsTheLayerWasMadeWith) {
+  GameHarness game;
+  AdSettings made;
+  made.sdkKey = "key-of-the-layer";
+  made.rewardedUnitId = "rewarded-of-the-layer";
+  made.interstitialUnitId = "interstitial-of-the-layer";
+  auto ads = std::make_unique<ScriptedAdSdk>();
+  ScriptedAdSdk& layer = *ads;
+  game.engine.service<AdSdkService>().Install(std::move(ads), made);
+  game.Start();
+  game.Frames(2);
+  EXPECT_EQ(layer.key, "key-of-the-layer");
+  EXPECT_EQ(AdManager::instance->rewardedAdUnitId, "rewarded-of-the-layer");
+  EXPECT_EQ(AdManager::instance->interstitialAdUnitId, "interstitial-of-the-layer");
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <string>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
+#include "platform/render/image_library.h"
 #include "support/scratch_directory.h"
 
 namespace {
@@ -30,7 +30,10 @@ TEST(PngFile, APictureWrittenBandByBandReadsBackPixelForPixel) {
   const int width = 5, height = 70;  // rows of two whole bands and part of a third
   std::string error;
   ASSERT_TRUE(PngFile::Write(file, width, height, Picture(width), error)) << error;
-  SDL_Surface* read = IMG_Load(file.c_str());
+  std::string missing;
+  const ImageLibrary* image = ImageLibrary::Load(missing);
+  ASSERT_TRUE(image) << missing;
+  SDL_Surface* read = image->LoadPNG_RW(SDL_RWFromFile(file.c_str(), "rb"));
   ASSERT_TRUE(read);
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
   ASSERT_EQ(rgba->w, width);

@@ -284,3 +284,22 @@ TEST_F(PreferenceFiles, AFailedSaveIsToldEvenWithTheLogOffAndTriedAgainAtTheNext
     fs::permissions(data, fs::perms::owner_all);
   }
 }
+
+TEST_F(PreferenceFiles, AHeldSaveIsWrittenWhenTheHoldIsLetGo) {
+  FilePreferenceStore store(file.string());
+  store.HoldSaving(true);
+  store.SetString("USER_DATA", R"({"gold":100})");
+  EXPECT_TRUE(store.Save());
+  store.SetString("USER_DATA", R"({"gold":120})");
+  EXPECT_TRUE(store.Save());
+  EXPECT_FALSE(fs::exists(file));
+  store.HoldSaving(false);
+  EXPECT_EQ(FilePreferenceStore(file.string()).GetString("USER_DATA"), R"({"gold":120})");
+
+  // Let go with nothing asked of it, a hold writes nothing.
+  store.HoldSaving(true);
+  store.SetString("USER_DATA", R"({"gold":130})");
+  store.HoldSaving(false);
+  EXPECT_EQ(FilePreferenceStore(file.string()).GetString("USER_DATA"), R"({"gold":120})");
+  EXPECT_EQ(ErrorCount(), 0);
+}

@@ -5,9 +5,9 @@
 #include <functional>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include "headless_window.h"
+#include "platform/render/image_library.h"
 #include "platform/render/sprite_raster.h"
 #include "platform/render/texture.h"
 #include "platform/scene/screen.h"
@@ -44,6 +44,36 @@ TEST_F(Render, FlatQuadCoversExactlyItsPixels) {
         EXPECT_TRUE(Near(p.at(x, y), kBlack)) << x << "," << y;
       }
     EXPECT_EQ(InkOf(p).count, int(c.w * c.h));
+    box->Destroy();
+  }
+}
+
+// An opaque flat colour under everything, as behind the sky, paints as the clear colour: the
+// same picture with one draw fewer. A see-through one, or one that leaves part of the window
+// bare, is drawn as it is.
+TEST_F(Render, AnOpaqueColourUnderTheWholeWindowIsItsClearColour) {
+  struct Case {
+    const char* name;
+    float x, w, alpha;
+    int draws;
+  };
+  const Case cases[] = {
+      {"over the window and beyond", -50, kWidth + 100.f, 1, 1},
+      {"see-through", -50, kWidth + 100.f, 0.5f, 2},
+      {"short of the left edge", 1, kWidth + 100.f, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* back = Box(c.x, -50, c.w, kHeight + 100.f);
+    back->AddComponent<Image>()->color = Color{0, 1, 0, c.alpha};
+    SceneObject* box = Box(50, 50, 20, 20);
+    box->AddComponent<Image>()->color = kRed;
+    Renderer::Pixels p = Draw();
+    EXPECT_EQ(engine().service<Renderer>().stats().meshesDrawn, c.draws);
+    EXPECT_TRUE(Near(p.at(60, 60), kRed));
+    EXPECT_TRUE(Near(p.at(kWidth - 1, kHeight - 1), Color{0, c.alpha, 0}));
+    EXPECT_TRUE(Near(p.at(0, 10), c.x > 0 ? kBlack : Color{0, c.alpha, 0}));
+    back->Destroy();
     box->Destroy();
   }
 }
@@ -295,7 +325,10 @@ TEST_F(Render, AStretchedOrTurnedPictureLooksTheSameOnceItIsKept) {
   // rasterised at the shape it is drawn at.
   std::string file = (std::filesystem::path(testing::TempDir()) / "tilerise_stretched.png").string();
   SDL_Surface* pixels = SpriteRaster::Make(*sprite, 64);
-  ASSERT_EQ(IMG_SavePNG(pixels, file.c_str()), 0);
+  std::string missing;
+  const ImageLibrary* image = ImageLibrary::Load(missing);
+  ASSERT_TRUE(image) << missing;
+  ASSERT_EQ(image->SavePNG(pixels, file.c_str()), 0);
   SDL_FreeSurface(pixels);
   auto bitmap = Sprite::Load(file, "bitmap");
   ASSERT_TRUE(bitmap);

@@ -47,6 +47,28 @@ TEST_F(ResourcesTest, EachKindTriesItsExtensionsInOrder) {
   EXPECT_NE(resources.LoadTexture("Tiles/3/5"), nullptr);
 }
 
+TEST(SpriteSize, AnSvgIsAsLargeAsItsSvgTagSaysElseItsViewBoxElseAHundred) {
+  struct Case {
+    std::string svg;
+    Vec2 size;
+  };
+  const Case cases[] = {
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="36" height="24"><rect/></svg>)", {36, 24}},
+      {R"(<svg height='24.5px'  width = '36' viewBox="0 0 9 9"/>)", {36, 24.5f}},
+      {R"(<svg viewBox="-4 -4, 72 48"><path stroke-width="3"/></svg>)", {72, 48}},
+      {R"(<svg stroke-width="3" data-height="7" viewBox="0 0 10 20"/>)", {10, 20}},
+      {R"(<?xml version="1.0"?><svg width="8"><rect width="50" height="60"/></svg>)", {100, 100}},
+      {R"(<svg width="auto" height="auto"/>)", {100, 100}},
+      {R"(<svg/>)", {100, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.svg);
+    auto sprite = Sprite::FromBytes({c.svg.begin(), c.svg.end()}, Sprite::Format::Svg, "s");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->naturalSize(), c.size);
+  }
+}
+
 TEST_F(ResourcesTest, MissingResourcesGiveNothingAndOnlyAMissingTemplateIsAnError) {
   assets.Write("Json/notes.md", "wrong extension");
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include "headless_window.h"
+#include "platform/render/image_library.h"
 #include "platform/render/sprite_raster.h"
 #include "support/engine_globals_guard.h"
 #include "support/scratch_directory.h"
@@ -21,7 +21,10 @@ class SpriteCacheTest : public HeadlessWindow {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 0, 0, 255));
     std::string file = scratch.path() + "/bitmap.png";
-    EXPECT_EQ(IMG_SavePNG(surface, file.c_str()), 0);
+    std::string missing;
+    const ImageLibrary* image = ImageLibrary::Load(missing);
+    EXPECT_TRUE(image) << missing;
+    EXPECT_EQ(image ? image->SavePNG(surface, file.c_str()) : -1, 0);
     SDL_FreeSurface(surface);
     return Sprite::Load(file, "bitmap");
   }

@@ -388,8 +388,15 @@ int Application::Run() {
   if (options_.stats) StartStats();
   if (paced()) limiter_.SetRate(DisplayRefreshRate());
   // The first frame is shown before the sound device is looked for; its music starts with the
-  // second. Runs on game time keep their sounds on the frames they were played in.
+  // second. Runs on game time keep their sounds on the frames they were played in. The player's
+  // file is written after that frame too, whatever ends the run.
   AudioDevice::instance().HoldOpening(paced());
+  PreferenceStore& preferences = PreferenceStore::current();
+  preferences.HoldSaving(paced());
+  struct LetGo {
+    PreferenceStore& store;
+    ~LetGo() { store.HoldSaving(false); }
+  } saves{preferences};
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   float delta = 1.f / 60;  // the first frame has no previous one to measure from
@@ -400,8 +407,11 @@ int Application::Run() {
     bool lastFrame = !running || (options_.frames > 0 && frame >= options_.frames);
     if (lastFrame && !options_.screenshotFile.empty() && !SaveScreenshot(options_.screenshotFile)) exitCode = 1;
     PresentTimed();
-    if (frame == 1) AudioDevice::instance().HoldOpening(false);
     if (options_.stats && !firstFrameTold_) TellFirstFrame();
+    if (frame == 1) {
+      AudioDevice::instance().HoldOpening(false);
+      preferences.HoldSaving(false);
+    }
     if (lastFrame) break;
     if (paced()) limiter_.Wait();
     Uint64 now = SDL_GetPerformanceCounter();

@@ -5,14 +5,14 @@
 #include <optional>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/mixer_library.h"
 #include "platform/audio/sound_file_header.h"
 #include "platform/system/log.h"
 
 AudioClip::~AudioClip() {
-  if (chunk_) Mix_FreeChunk(chunk_);
+  if (chunk_) MixerLibrary::get().FreeChunk(chunk_);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, std::string name) {
@@ -75,7 +75,7 @@ Mix_Chunk* DecodeWav(SDL_RWops* rw) {
   constexpr Uint32 kPiece = 16 * 1024;
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  if (!Mix_QuerySpec(&frequency, &format, &channels)) return nullptr;
+  if (!MixerLibrary::get().QuerySpec(&frequency, &format, &channels)) return nullptr;
   SDL_AudioSpec recorded{};
   Uint8* samples = nullptr;
   Uint32 length = 0;
@@ -89,7 +89,7 @@ Mix_Chunk* DecodeWav(SDL_RWops* rw) {
   whole = whole && SDL_AudioStreamFlush(stream) == 0 && out.Drain(stream) && out.size > 0;
   if (stream) SDL_FreeAudioStream(stream);
   SDL_FreeWAV(samples);
-  Mix_Chunk* chunk = whole ? Mix_QuickLoad_RAW(out.bytes, Uint32(out.size)) : nullptr;
+  Mix_Chunk* chunk = whole ? MixerLibrary::get().QuickLoad_RAW(out.bytes, Uint32(out.size)) : nullptr;
   if (!chunk) {
     SDL_free(out.bytes);
     return nullptr;
@@ -103,11 +103,11 @@ Mix_Chunk* AudioClip::chunk() {
   if (chunk_ || undecodable_ || !AudioDevice::instance().isOpen()) return chunk_;
   // The stream is closed here rather than by the mixer: some of its failure paths leave it open.
   SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), int(bytes_.size()));
-  if (rw) chunk_ = format_ == SoundFileHeader::Format::Wav ? DecodeWav(rw) : Mix_LoadWAV_RW(rw, 0);
+  if (rw) chunk_ = format_ == SoundFileHeader::Format::Wav ? DecodeWav(rw) : MixerLibrary::get().LoadWAV_RW(rw, 0);
   if (rw) SDL_RWclose(rw);
   if (!chunk_) {
     undecodable_ = true;
-    Log::Error(Log::Format("{0}: cannot decode the sound: {1}", origin_, Mix_GetError()));
+    Log::Error(Log::Format("{0}: cannot decode the sound: {1}", origin_, SDL_GetError()));
     return nullptr;
   }
   // Decoded, a short clip needs its file no more; a long one may still be streamed.
@@ -120,7 +120,7 @@ Mix_Music* AudioClip::OpenStream() {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), int(bytes_.size()));
   // The mixer closes the stream with the music; the bytes stay with the clip, which the device
   // holds while the music plays.
-  Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
-  if (!music) Log::Error(Log::Format("{0}: cannot stream the sound: {1}", origin_, Mix_GetError()));
+  Mix_Music* music = rw ? MixerLibrary::get().LoadMUS_RW(rw, 1) : nullptr;
+  if (!music) Log::Error(Log::Format("{0}: cannot stream the sound: {1}", origin_, SDL_GetError()));
   return music;
 }

@@ -5,10 +5,10 @@
 #include <limits>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <dlfcn.h>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/mixer_library.h"
 #include "platform/scene/time.h"
 #include "platform/system/log.h"
 
@@ -38,6 +38,8 @@ void QuietenAlsa() {
   }();
   (void)done;
 }
+
+const MixerLibrary& Mix() { return MixerLibrary::get(); }
 }  // namespace
 
 AudioDevice& AudioDevice::instance() {
@@ -53,6 +55,13 @@ void AudioDevice::PlayOneShot(const std::shared_ptr<AudioClip>& clip, Vec3, floa
 
 bool AudioDevice::Open() {
   if (state_ != State::Closed) return state_ == State::Open;
+  std::string missing;
+  if (!MixerLibrary::Load(missing)) {
+    Log::Error(Log::Format("Audio: no sound mixer ({0}); the game plays silently", missing));
+    driver_ = "none";
+    state_ = State::Unavailable;
+    return false;
+  }
   QuietenAlsa();
   initedSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (initedSubsystem_ && OpenMixer()) return true;
@@ -84,14 +93,14 @@ void AudioDevice::OpenDummy(bool subsystemUp) {
 }
 
 bool AudioDevice::OpenMixer() {
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kStereo, kBufferFrames, nullptr, 0) != 0) {
-    Mix_Quit();
+  Mix().Init(MIX_INIT_OGG);
+  if (Mix().OpenAudioDevice(kFrequency, AUDIO_S16SYS, kStereo, kBufferFrames, nullptr, 0) != 0) {
+    Mix().Quit();
     return false;
   }
-  channels_.assign(Mix_AllocateChannels(initialChannels), Channel{});
+  channels_.assign(Mix().AllocateChannels(initialChannels), Channel{});
   bus_ = std::make_unique<MixBus>(kFrequency, maximumChannels);
-  Mix_SetPostMix(&AudioDevice::PostMix, this);
+  Mix().SetPostMix(&AudioDevice::PostMix, this);
   cursor_ = 0;
   const char* driver = SDL_GetCurrentAudioDriver();
   driver_ = driver ? driver : "";
@@ -102,12 +111,12 @@ bool AudioDevice::OpenMixer() {
 void AudioDevice::Close() {
   if (state_ == State::Open) {
     StopStream(false);
-    Mix_HaltChannel(-1);
-    Mix_SetPostMix(nullptr, nullptr);
+    Mix().HaltChannel(-1);
+    Mix().SetPostMix(nullptr, nullptr);
     channels_.clear();
-    Mix_CloseAudio();
+    Mix().CloseAudio();
     bus_.reset();
-    Mix_Quit();
+    Mix().Quit();
   }
   if (initedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   initedSubsystem_ = false;
@@ -117,14 +126,14 @@ void AudioDevice::Close() {
 
 int AudioDevice::playingCount() const {
   if (!isOpen()) return 0;
-  if (!followsFrameTime_) return Mix_Playing(-1) + StreamSounding();
+  if (!followsFrameTime_) return Mix().Playing(-1) + StreamSounding();
   int count = StreamSounding();
   for (int channel = 0; channel < channelCount(); ++channel) count += Sounding(channel);
   return count;
 }
 
 bool AudioDevice::Sounding(int channel) const {
-  if (!followsFrameTime_) return Mix_Playing(channel);
+  if (!followsFrameTime_) return Mix().Playing(channel);
   const Channel& c = channels_[channel];
   return c.clip && Time::time < c.endsAt;
 }
@@ -139,9 +148,9 @@ AudioDevice::Voice AudioDevice::Play(const std::shared_ptr<AudioClip>& clip, Aud
   int channel = Open() && clip->chunk() ? FreeChannel(kind) : -1;
   journal_.Record(AudioJournal::Event::Started, kind, clip->name(), volume);
   if (channel < 0) return {};
-  Mix_Volume(channel, MixVolume(volume));
+  Mix().Volume(channel, MixVolume(volume));
   Route(channel, kind, volume);
-  if (Mix_PlayChannel(channel, clip->chunk_, kind == AudioJournal::Kind::Loop ? -1 : 0) < 0) return {};
+  if (Mix().PlayChannel(channel, clip->chunk_, kind == AudioJournal::Kind::Loop ? -1 : 0) < 0) return {};
   Channel& c = channels_[channel];
   c.id = ++lastId_;
   c.clip = clip;
@@ -155,9 +164,9 @@ AudioDevice::Voice AudioDevice::PlayStream(const std::shared_ptr<AudioClip>& cli
   Mix_Music* music = clip->OpenStream();
   if (!music) return {};
   // The stream is mixed before the channels and reaches the limiter with them, on the music bus.
-  Mix_VolumeMusic(MixVolume(volume * MixBus::musicGain));
-  if (Mix_PlayMusic(music, -1) != 0) {
-    Mix_FreeMusic(music);
+  Mix().VolumeMusic(MixVolume(volume * MixBus::musicGain));
+  if (Mix().PlayMusic(music, -1) != 0) {
+    Mix().FreeMusic(music);
     return {};
   }
   journal_.Record(AudioJournal::Event::Started, AudioJournal::Kind::Loop, clip->name(), volume);
@@ -166,14 +175,14 @@ AudioDevice::Voice AudioDevice::PlayStream(const std::shared_ptr<AudioClip>& cli
   return {stream_.id, kStreamChannel};
 }
 
-bool AudioDevice::StreamSounding() const { return isOpen() && music_ && (followsFrameTime_ || Mix_PlayingMusic()); }
+bool AudioDevice::StreamSounding() const { return isOpen() && music_ && (followsFrameTime_ || Mix().PlayingMusic()); }
 
 void AudioDevice::StopStream(bool told) {
   if (!music_) return;
   if (told && StreamSounding())
     journal_.Record(AudioJournal::Event::Stopped, stream_.kind, stream_.clip->name(), stream_.volume);
-  Mix_HaltMusic();
-  Mix_FreeMusic(music_);
+  Mix().HaltMusic();
+  Mix().FreeMusic(music_);
   music_ = nullptr;
   stream_ = Channel{};
 }
@@ -190,7 +199,7 @@ int AudioDevice::FreeChannel(AudioJournal::Kind kind) {
   }
   if (count < maximumChannels) {
     int grown = std::min(count * 2, maximumChannels);
-    if (Mix_AllocateChannels(grown) == grown) {
+    if (Mix().AllocateChannels(grown) == grown) {
       channels_.resize(grown);
       cursor_ = count + 1;
       return count;
@@ -208,7 +217,7 @@ int AudioDevice::FreeChannel(AudioJournal::Kind kind) {
 void AudioDevice::Halt(int channel) {
   Channel& c = channels_[channel];
   if (c.clip && Sounding(channel)) journal_.Record(AudioJournal::Event::Stopped, c.kind, c.clip->name(), c.volume);
-  Mix_HaltChannel(channel);
+  Mix().HaltChannel(channel);
   c = Channel{};
 }
 
@@ -223,19 +232,19 @@ void AudioDevice::SetVolume(Voice voice, float volume) {
   volume = std::clamp(volume, 0.f, 1.f);
   if (voice.channel == kStreamChannel) {
     stream_.volume = volume;
-    Mix_VolumeMusic(MixVolume(volume * MixBus::musicGain));
+    Mix().VolumeMusic(MixVolume(volume * MixBus::musicGain));
     return;
   }
   Channel& c = channels_[voice.channel];
   c.volume = volume;
-  Mix_Volume(voice.channel, MixVolume(volume));
+  Mix().Volume(voice.channel, MixVolume(volume));
   gains_[voice.channel].store(c.volume * MixBus::Gain(BusFor(c.kind)));
 }
 
 float AudioDevice::volume(Voice voice) const {
   if (!IsPlaying(voice)) return 0.f;
   if (voice.channel == kStreamChannel) return stream_.volume;
-  return float(Mix_Volume(voice.channel, -1)) / MIX_MAX_VOLUME;
+  return float(Mix().Volume(voice.channel, -1)) / MIX_MAX_VOLUME;
 }
 
 void AudioDevice::Stop(Voice voice) {
@@ -255,9 +264,9 @@ void AudioDevice::Route(int channel, AudioJournal::Kind kind, float volume) {
   // The mixer drops a channel's effects whenever its sound ends, also when a new sound is
   // started over a tail still playing (a channel free in game time may still be sounding). So
   // the tail ends first, and the new sound is on the bus from its first block.
-  if (Mix_Playing(channel)) Mix_HaltChannel(channel);
-  Mix_UnregisterAllEffects(channel);
-  Mix_RegisterEffect(channel, &AudioDevice::ChannelEffect, nullptr, this);
+  if (Mix().Playing(channel)) Mix().HaltChannel(channel);
+  Mix().UnregisterAllEffects(channel);
+  Mix().RegisterEffect(channel, &AudioDevice::ChannelEffect, nullptr, this);
 }
 
 void AudioDevice::ChannelEffect(int channel, void* stream, int bytes, void* device) {

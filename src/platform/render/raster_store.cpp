@@ -9,7 +9,10 @@
 #include <system_error>
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/base/content_hash.h"
@@ -60,29 +63,46 @@ std::string RasterStore::FileFor(const Sprite& sprite, int width, int height) co
   return (fs::path(directory_) / fmt::format("{:016x}-{}x{}.raster", key, width, height)).string();
 }
 
+RasterStore::~RasterStore() { Unmap(); }
+
+void RasterStore::Unmap() {
+  if (mapped_) munmap(mapped_, mappedSize_);
+  mapped_ = nullptr;
+  mappedSize_ = 0;
+}
+
 SDL_Surface* RasterStore::Load(const Sprite& sprite, int width, int height) {
   if (!enabled()) return nullptr;
-  std::ifstream in(FileFor(sprite, width, height), std::ios::binary);
-  if (!in) return nullptr;
-  Header header;
-  in.read(reinterpret_cast<char*>(&header), sizeof header);
-  bool sound = in && header.magic == kMagic && header.version == kFormatVersion &&
-               header.width == std::uint32_t(width) && header.height == std::uint32_t(height);
-  if (!sound || header.contentHash != sprite.contentHash()) {
-    ++rejected_;
-    return nullptr;
-  }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
-  if (!surface) return nullptr;
+  Unmap();
+  const int fd = open(FileFor(sprite, width, height).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
   const std::size_t size = PixelBytes(width, height);
-  // The pitch of a 32-bit surface is its width in bytes, so the pixels are one run.
-  in.read(static_cast<char*>(surface->pixels), std::streamsize(size));
-  bool whole = in && in.peek() == std::char_traits<char>::eof();
-  if (!whole || ContentHash(surface->pixels, size) != header.pixelHash) {
-    SDL_FreeSurface(surface);
+  struct stat file {};
+  // A file of another length is cut short or damaged; one of this length is mapped whole, its
+  // pages brought in at once.
+  const bool whole = fstat(fd, &file) == 0 && std::size_t(file.st_size) == sizeof(Header) + size;
+  void* mapped = whole ? mmap(nullptr, sizeof(Header) + size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, fd, 0)
+                       : MAP_FAILED;
+  close(fd);
+  if (mapped == MAP_FAILED) {
     ++rejected_;
     return nullptr;
   }
+  mapped_ = mapped;
+  mappedSize_ = sizeof(Header) + size;
+  Header header;
+  std::memcpy(&header, mapped, sizeof header);
+  void* pixels = static_cast<char*>(mapped) + sizeof header;
+  const bool sound = header.magic == kMagic && header.version == kFormatVersion &&
+                     header.width == std::uint32_t(width) && header.height == std::uint32_t(height);
+  if (!sound || header.contentHash != sprite.contentHash() || ContentHash(pixels, size) != header.pixelHash) {
+    Unmap();
+    ++rejected_;
+    return nullptr;
+  }
+  // The pitch of a 32-bit surface is its width in bytes, so the pixels are one run.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, kPixelFormat);
+  if (!surface) return nullptr;
   ++hits_;
   return surface;
 }

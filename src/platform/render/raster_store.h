@@ -22,10 +22,15 @@ class RasterStore {
   static const std::string& directory() { return current(); }
 
   explicit RasterStore(std::string directory);
+  ~RasterStore();
+  RasterStore(const RasterStore&) = delete;
+  RasterStore& operator=(const RasterStore&) = delete;
 
   bool enabled() const { return !directory_.empty(); }
-  // The kept raster of `sprite` at width x height, as RGBA pixels the caller frees; null when
-  // none is kept or the kept one is stale or damaged.
+  // The kept raster of `sprite` at width x height, as RGBA pixels in a surface the caller frees;
+  // null when none is kept or the kept one is stale or damaged. The pixels are the file's own,
+  // mapped rather than copied (a window-sized sky is read, zeroed and copied in no time then),
+  // and stay valid until the next Load or the store's end: long enough to make a texture.
   SDL_Surface* Load(const Sprite& sprite, int width, int height);
   // Keeps `surface` as the raster of `sprite` at the surface's size.
   void Save(const Sprite& sprite, SDL_Surface* surface);
@@ -40,8 +45,11 @@ class RasterStore {
   void Write(const std::string& file, const void* header, std::size_t headerSize, const void* pixels,
              std::size_t pixelSize);
   void Unwritable(const std::string& why);
+  void Unmap();
 
   std::string directory_;
+  void* mapped_ = nullptr;  // the file Load last handed out, and its length
+  std::size_t mappedSize_ = 0;
   bool writable_ = true;
   bool madeDirectory_ = false;
   int hits_ = 0;

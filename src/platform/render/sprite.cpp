@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
+#include <string_view>
 
 #include "platform/base/content_hash.h"
 
@@ -18,19 +18,58 @@ std::uint32_t BigEndian32(const unsigned char* p) {
   return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+
+// The quoted value of the first attribute `name` in `text` (`name = "12.5px"` gives 12.5px),
+// empty when there is none. Scanned by hand rather than with a regular expression: building
+// those took longer than reading every picture of the start panel.
+std::string_view AttributeValue(std::string_view text, std::string_view name) {
+  for (std::size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
+    if (at == 0 || !IsSpace(text[at - 1])) continue;
+    std::size_t i = at + name.size();
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    if (i >= text.size() || text[i] != '=') continue;
+    ++i;
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) continue;
+    std::size_t end = text.find(text[i], i + 1);
+    if (end == std::string_view::npos) continue;
+    return text.substr(i + 1, end - i - 1);
+  }
+  return {};
+}
+
+// The number `text` starts with after any spaces or commas, taken off its front; 0 when there
+// is none. `sign` lets a leading minus through.
+float TakeNumber(std::string_view& text, bool sign) {
+  std::size_t i = 0;
+  while (i < text.size() && (IsSpace(text[i]) || text[i] == ',')) ++i;
+  std::size_t start = i;
+  if (sign && i < text.size() && text[i] == '-') ++i;
+  while (i < text.size() && IsNumberChar(text[i])) ++i;
+  std::string number(text.substr(start, i - start));
+  text.remove_prefix(i);
+  return number.empty() ? 0 : std::strtof(number.c_str(), nullptr);
+}
+
 // The authored size of an SVG: its width and height attributes, else its view box.
 Vec2 SvgSize(const std::vector<unsigned char>& bytes) {
-  std::string head(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 2048));
-  std::smatch m;
-  static const std::regex width(R"(<svg[^>]*\swidth\s*=\s*["']([0-9.]+))");
-  static const std::regex height(R"(<svg[^>]*\sheight\s*=\s*["']([0-9.]+))");
-  static const std::regex viewBox(R"(viewBox\s*=\s*["']\s*[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+))");
+  std::string_view head(reinterpret_cast<const char*>(bytes.data()), std::min<std::size_t>(bytes.size(), 2048));
   float w = 0, h = 0;
-  if (std::regex_search(head, m, width)) w = std::strtof(m[1].str().c_str(), nullptr);
-  if (std::regex_search(head, m, height)) h = std::strtof(m[1].str().c_str(), nullptr);
-  if ((w <= 0 || h <= 0) && std::regex_search(head, m, viewBox)) {
-    w = std::strtof(m[1].str().c_str(), nullptr);
-    h = std::strtof(m[2].str().c_str(), nullptr);
+  for (std::size_t tag = head.find("<svg"); tag != std::string_view::npos && (w <= 0 || h <= 0);
+       tag = head.find("<svg", tag + 1)) {
+    std::string_view svg = head.substr(tag, head.find('>', tag) - tag);
+    std::string_view width = AttributeValue(svg, "width"), height = AttributeValue(svg, "height");
+    if (w <= 0 && !width.empty()) w = TakeNumber(width, false);
+    if (h <= 0 && !height.empty()) h = TakeNumber(height, false);
+  }
+  if (w <= 0 || h <= 0) {
+    std::string_view box = AttributeValue(head, "viewBox");
+    TakeNumber(box, true);
+    TakeNumber(box, true);
+    w = TakeNumber(box, false);
+    h = TakeNumber(box, false);
   }
   return w > 0 && h > 0 ? Vec2{w, h} : Vec2{100, 100};
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
+#include "platform/render/image_library.h"
 #include "platform/render/sprite.h"
 
 namespace {
@@ -110,6 +110,15 @@ std::vector<unsigned char> StretchedSvg(const std::vector<unsigned char>& bytes,
   return out;
 }
 
+// The picture decoder, opened at the first picture not found in the raster cache; null, with
+// SDL's error saying why, when its library is missing.
+const ImageLibrary* Decoder() {
+  std::string missing;
+  const ImageLibrary* image = ImageLibrary::Load(missing);
+  if (!image) SDL_SetError("no picture decoder: %s", missing.c_str());
+  return image;
+}
+
 }  // namespace
 
 SpriteRaster::Size SpriteRaster::PixelSize(const Sprite& sprite, int size) {
@@ -125,15 +134,17 @@ SDL_Surface* SpriteRaster::Make(const Sprite& sprite, int size) {
     SDL_SetError("%s", problem.c_str());
     return nullptr;
   }
+  const ImageLibrary* image = Decoder();
+  if (!image) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!rw) return nullptr;
   SDL_Surface* surface = nullptr;
   const Size pixels = PixelSize(sprite, size);
   if (sprite.format() == Sprite::Format::Png) {
-    surface = IMG_LoadPNG_RW(rw);
+    surface = image->LoadPNG_RW(rw);
     if (surface) surface = Shrunk(surface, pixels.width, pixels.height);
   } else {
-    surface = IMG_LoadSizedSVG_RW(rw, pixels.width, pixels.height);
+    surface = image->LoadSizedSVG_RW(rw, pixels.width, pixels.height);
   }
   SDL_RWclose(rw);
   return surface;
@@ -151,9 +162,11 @@ SDL_Surface* SpriteRaster::Make(const Sprite& sprite, Size pixels) {
   }
   const std::vector<unsigned char> stretched =
       StretchedSvg(sprite.bytes(), sprite.naturalSize(), pixels.width, pixels.height);
+  const ImageLibrary* image = Decoder();
+  if (!image) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(stretched.data(), int(stretched.size()));
   if (!rw) return nullptr;
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, pixels.width, pixels.height);
+  SDL_Surface* surface = image->LoadSizedSVG_RW(rw, pixels.width, pixels.height);
   SDL_RWclose(rw);
   return surface;
 }

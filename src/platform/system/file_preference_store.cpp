@@ -146,12 +146,23 @@ bool FilePreferenceStore::Save() {
     return false;
   }
   if (!dirty_) return true;
+  if (savingHeld_) {
+    saveWanted_ = true;
+    return true;
+  }
   Json document = Json::object();
   for (const auto& [key, value] : values_) document[key] = value;
   // Bytes that are not UTF-8 cannot go into JSON text; they are written as U+FFFD.
   if (!WriteReplacing(document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n")) return false;
   dirty_ = false;
   return true;
+}
+
+void FilePreferenceStore::HoldSaving(bool held) {
+  savingHeld_ = held;
+  if (held || !saveWanted_) return;
+  saveWanted_ = false;
+  Save();
 }
 
 bool FilePreferenceStore::WriteReplacing(const std::string& text) {

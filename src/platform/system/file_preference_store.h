@@ -26,8 +26,10 @@ class FilePreferenceStore : public PreferenceStore {
   void DeleteAll() override;
   // Writes only when something changed since the file was read or last saved. Refuses (and
   // logs) when the file exists but could not be read, rather than replace what it holds.
+  // While saving is held, true: the write waits for the hold to be let go.
   bool Save() override;
   std::string location() const override { return path_; }
+  void HoldSaving(bool held) override;
 
   const std::string& path() const { return path_; }
   // Where a bad file was put aside when this store was made; empty when there was none.
@@ -47,4 +49,6 @@ class FilePreferenceStore : public PreferenceStore {
   Values values_;
   bool dirty_ = false;
   bool unreadable_ = false;
+  bool savingHeld_ = false;
+  bool saveWanted_ = false;  // a Save() came while saving was held
 };

@@ -25,6 +25,10 @@ class PreferenceStore {
   virtual bool Save() = 0;
   // Where the values live, for error lines ("…/prefs.json"); empty for a store in memory.
   virtual std::string location() const { return {}; }
+  // While held, Save() only notes that the changes are to be written, and letting go writes
+  // them (telling a failure then). A window holds it until its first frame is shown: syncing
+  // a file to storage can take longer than drawing that frame. A store in memory ignores it.
+  virtual void HoldSaving(bool held) { (void)held; }
 
   // The store game code reads: the one set last (the application sets the player's file
   // store at start-up, tests a memory store). Without one, a memory store that keeps nothing

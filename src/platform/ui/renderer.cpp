@@ -60,6 +60,20 @@ float CoveredWindows(const DrawList& list, int count) {
   }
   return covered / window;
 }
+
+// A frame that opens with an opaque flat rectangle over the whole target (the sky's backing
+// colour) is cleared to that colour instead: the same pixels, one draw fewer, and on a GL target
+// the first frame then compiles no shader for flat colour, which cost a few milliseconds of the
+// start.
+void ClearWithOpeningFill(DrawList& list) {
+  if (list.commands.empty()) return;
+  const DrawList::Command& c = list.commands.front();
+  const bool covers = c.kind == DrawList::Kind::Fill && !c.clipped && c.color.a == 255 && c.x <= 0 && c.y <= 0 &&
+                      c.x + c.w >= float(list.width) && c.y + c.h >= float(list.height);
+  if (!covers) return;
+  list.background = c.color;
+  list.commands.erase(list.commands.begin());
+}
 }  // namespace
 
 struct Renderer::State {
@@ -222,6 +236,7 @@ void Renderer::RunStage(FrameStage stage) {
   list.background = {Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b), Channel(clearColor.a)};
   engine_.rootObjects(s.roots);
   for (const SceneObject* root : s.roots) DrawObject(*root, Affine{}, 1, nullptr);
+  ClearWithOpeningFill(list);
   s.stats.meshesDrawn = int(list.commands.size());
   s.stats.geometryDraws = int(std::count_if(list.commands.begin(), list.commands.end(),
                                             [](const auto& c) { return c.kind == DrawList::Kind::Triangles; }));

@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "platform/scene/engine_service.h"
 #include "platform/sdk/ads/ad_sdk.h"
+#include "platform/sdk/ads/ad_settings.h"
 
 class Engine;
 
@@ -13,12 +15,19 @@ class AdSdkService : public EngineService {
  public:
   explicit AdSdkService(Engine& engine) { (void)engine; }
 
-  // Replaces the layer; not from inside one of its own event handlers.
-  void Install(std::unique_ptr<AdSdk> sdk) { sdk_ = std::move(sdk); }
+  // Replaces the layer; not from inside one of its own event handlers. `settings`, the ones the
+  // layer was made from, are kept for the game's key and unit ids, so the file is read once.
+  void Install(std::unique_ptr<AdSdk> sdk, std::optional<AdSettings> settings = std::nullopt) {
+    sdk_ = std::move(sdk);
+    settings_ = std::move(settings);
+  }
   AdSdk* sdk() const { return sdk_.get(); }
+  // The settings given with the layer; null when none were.
+  const AdSettings* settings() const { return settings_ ? &*settings_ : nullptr; }
 
   void RunStage(FrameStage stage) override;
 
  private:
   std::unique_ptr<AdSdk> sdk_;
+  std::optional<AdSettings> settings_;
 };
