@@ -46,7 +46,7 @@ TEST_F(SpriteCacheTest, ABitmapHoldsNoMorePixelsThanItIsDrawnWith) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.drawn.x << "x" << c.drawn.y);
     SpriteCache cache(app->renderer());
-    EXPECT_EQ(SizeOf(cache.Get(*bitmap, c.drawn, 1)), c.texture);
+    EXPECT_EQ(SizeOf(cache.Get(*bitmap, c.drawn, 1).texture), c.texture);
   }
 }
 
@@ -62,7 +62,7 @@ TEST_F(SpriteCacheTest, ASizeLeftBehindIsFreedOnceTheSpriteIsDrawnAtAnotherForAW
     SCOPED_TRACE(c.framesAway);
     SpriteCache cache(app->renderer());
     int frame = 1;
-    ASSERT_TRUE(cache.Get(*sprite, {64, 64}, frame++));
+    ASSERT_TRUE(cache.Get(*sprite, {64, 64}, frame++).texture);
     for (int i = 0; i < c.framesAway; ++i) cache.Get(*sprite, {100, 100}, frame++);
     EXPECT_EQ(cache.rasterCount(), 2);
     for (int i = 0; i < 5; ++i) cache.Get(*sprite, {64, 64}, frame++);

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/render/picture_atlas.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_raster.h"
 #include "platform/system/log.h"
@@ -17,14 +18,20 @@ constexpr int kSettleFrames = 3;
 constexpr int kRetireFrames = 30;
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer), store_(RasterStore::directory()) {}
+SpriteCache::SpriteCache(SDL_Renderer* renderer, PictureAtlas* atlas)
+    : renderer_(renderer), atlas_(atlas), store_(RasterStore::directory()) {}
 
 SpriteCache::~SpriteCache() { Clear(); }
 
 void SpriteCache::Clear() {
   for (auto& [id, entry] : entries_)
-    for (Raster& r : entry.rasters) SDL_DestroyTexture(r.texture);
+    for (Raster& r : entry.rasters) Free(r.region);
   entries_.clear();
+}
+
+void SpriteCache::Free(const TextureRegion& region) {
+  if (atlas_ && !region.wholeTexture()) atlas_->Remove(region);
+  else SDL_DestroyTexture(region.texture);
 }
 
 int SpriteCache::RasterSize(const Sprite& sprite, Vec2 pixels) {
@@ -36,21 +43,29 @@ int SpriteCache::RasterSize(const Sprite& sprite, Vec2 pixels) {
   return size;
 }
 
-SDL_Texture* SpriteCache::Make(const Sprite& sprite, int size) {
+TextureRegion SpriteCache::Make(const Sprite& sprite, int size) {
   const SpriteRaster::Size pixels = SpriteRaster::PixelSize(sprite, size);
   SDL_Surface* surface = store_.Load(sprite, pixels.width, pixels.height);
   if (!surface) {
     surface = SpriteRaster::Make(sprite, size);
-    if (!surface) return nullptr;
+    if (!surface) return {};
     ++rasterCount_;
     store_.Save(sprite, surface);
   }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  TextureRegion region = atlas_ ? atlas_->Add(surface) : TextureRegion{};
+  if (!region.texture) {
+    region.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    region.w = region.textureWidth = surface->w;
+    region.h = region.textureHeight = surface->h;
+  }
   SDL_FreeSurface(surface);
-  if (!texture) return nullptr;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return texture;
+  if (!region.texture) return {};
+  ++madeCount_;
+  if (region.wholeTexture()) {
+    SDL_SetTextureBlendMode(region.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(region.texture, SDL_ScaleModeLinear);
+  }
+  return region;
 }
 
 bool SpriteCache::Settled(Entry& e, int size, int frame) {
@@ -65,16 +80,16 @@ bool SpriteCache::Settled(Entry& e, int size, int frame) {
 }
 
 void SpriteCache::Retire(Entry& e, int frame) {
-  std::erase_if(e.rasters, [frame](const Raster& r) {
+  std::erase_if(e.rasters, [this, frame](const Raster& r) {
     bool retired = frame - r.lastUsed > kRetireFrames;
-    if (retired) SDL_DestroyTexture(r.texture);
+    if (retired) Free(r.region);
     return retired;
   });
 }
 
-SDL_Texture* SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
+TextureRegion SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
   Entry& e = entries_[sprite.textureId()];
-  if (e.failed) return nullptr;
+  if (e.failed) return {};
   if (e.rasters.size() > 1) Retire(e, frame);
   int size = RasterSize(sprite, pixels);
   Raster* nearest = nullptr;
@@ -82,7 +97,7 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
   for (Raster& r : e.rasters) {
     if (r.size == size) {
       r.lastUsed = frame;
-      return r.texture;
+      return r.region;
     }
     float distance = std::abs(std::log2(float(r.size) / static_cast<float>(size)));
     // A larger raster shrinks better than a smaller one grows.
@@ -96,17 +111,17 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
   // near its size is rasterised at once, so that its first frame already shows it.
   if (nearest && !Settled(e, size, frame)) {
     nearest->lastUsed = frame;
-    return nearest->texture;
+    return nearest->region;
   }
-  SDL_Texture* texture = Make(sprite, size);
-  if (!texture) {
+  TextureRegion region = Make(sprite, size);
+  if (!region.texture) {
     Log::Error(Log::Format("Sprite {0}: cannot decode its picture: {1}", sprite.name(), SDL_GetError()));
     e.failed = true;
-    return nullptr;
+    return {};
   }
   std::erase_if(e.pending, [size](const Pending& p) { return p.size == size; });
-  e.rasters.push_back({size, texture, frame});
-  return texture;
+  e.rasters.push_back({size, region, frame});
+  return region;
 }
 
 void SpriteCache::Evict(int frame, int keepFrames) {
@@ -114,7 +129,7 @@ void SpriteCache::Evict(int frame, int keepFrames) {
     Entry& e = it->second;
     std::erase_if(e.rasters, [&](const Raster& r) {
       bool stale = frame - r.lastUsed > keepFrames;
-      if (stale) SDL_DestroyTexture(r.texture);
+      if (stale) Free(r.region);
       return stale;
     });
     std::erase_if(e.pending, [&](const Pending& p) { return frame - p.last > 1; });
