@@ -32,14 +32,14 @@ bool PictureAtlas::Reserve(Page& page, int w, int h, int& x, int& y) {
       if (hole->w == 0) s.holes.erase(hole);
       return true;
     }
-    if (s.end + w <= kPageSize) {
+    if (s.end + w <= kPageWidth) {
       x = s.end, y = s.y;
       s.end += w;
       return true;
     }
   }
   int shelf = ShelfHeight(h);
-  if (page.top + shelf > kPageSize) return false;
+  if (page.top + shelf > kPageHeight) return false;
   page.shelves.push_back({page.top, shelf, w, {}});
   x = 0, y = page.top;
   page.top += shelf;
@@ -78,7 +78,7 @@ TextureRegion PictureAtlas::Add(SDL_Surface* surface) {
   int x = 0, y = 0;
   auto page = std::find_if(pages_.begin(), pages_.end(), [&](Page& p) { return Reserve(p, w, h, x, y); });
   if (page == pages_.end()) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, kPageWidth, kPageHeight);
     if (!texture) return {};
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -86,7 +86,7 @@ TextureRegion PictureAtlas::Add(SDL_Surface* surface) {
     page = pages_.end() - 1;
     Reserve(*page, w, h, x, y);
   }
-  TextureRegion region{page->texture, x + 1, y + 1, surface->w, surface->h, kPageSize, kPageSize};
+  TextureRegion region{page->texture, x + 1, y + 1, surface->w, surface->h, kPageWidth, kPageHeight};
   ++page->pictures;
   if (!Upload(*page, surface, x, y)) {
     Remove(region);

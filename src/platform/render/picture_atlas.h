@@ -17,8 +17,8 @@ class PictureAtlas {
  public:
   // The largest picture that shares a page (a bar of the panel may be wide); larger ones gain
   // little from sharing and would leave a page mostly empty when they go.
-  static constexpr int kMaxWidth = 400, kMaxHeight = 128;
-  static constexpr int kPageSize = 1024;
+  static constexpr int kMaxWidth = 512, kMaxHeight = 128;
+  static constexpr int kPageWidth = 1024, kPageHeight = 512;
 
   explicit PictureAtlas(SDL_Renderer* renderer);
   ~PictureAtlas();
