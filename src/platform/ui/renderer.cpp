@@ -549,7 +549,9 @@ void Renderer::CollectMeshes(const Affine& world, float alpha, const DrawList::C
       if (command.color.a == 0) continue;
       if (IsUprightRectangle(q) && (!texture || PlaceCopy(command, mesh, q, region))) {
         if (!texture) PlaceFill(command, q);
-        if (texture) UseKeptCopy(command, mesh.texture->textureId());
+        // A GPU target stretches and turns as it copies at no cost to the processor; a kept
+        // copy there would only take memory and break the atlas's batch.
+        if (texture && s.software) UseKeptCopy(command, mesh.texture->textureId());
         if (Visible(command, s.list)) s.list.commands.push_back(command);
         continue;
       }

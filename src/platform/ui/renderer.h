@@ -92,8 +92,8 @@ class Renderer : public EngineService {
   struct State;
   void DrawObject(const SceneObject& object, const Affine& parentWorld, float parentAlpha, const DrawList::Clip* clip);
   void CollectMeshes(const Affine& world, float alpha, const DrawList::Clip* clip);
-  // A copy stretched or turned the same way for a few frames becomes a one-to-one copy of a
-  // texture made once that holds it so.
+  // On a CPU target, a copy stretched or turned the same way for a few frames becomes a
+  // one-to-one copy of a texture made once that holds it so.
   void UseKeptCopy(DrawList::Command& command, std::uint64_t sourceId);
   void Paint();
   void PaintCommands(const DrawList& list, int first, int end);
