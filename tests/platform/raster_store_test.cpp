@@ -35,7 +35,7 @@ class RasterStoreTest : public HeadlessWindow {
 
   PictureRun RunOnce(const Sprite& sprite) {
     SpriteCache cache(app->renderer());
-    SDL_Texture* texture = cache.Get(sprite, {96, 64}, 1);
+    SDL_Texture* texture = cache.Get(sprite, {96, 64}, 1).texture;
     PictureRun run{cache.rasterCount(), cache.store().hits(), cache.store().rejected(), {}};
     if (texture) run.pixels = PixelsOf(texture);
     return run;
@@ -136,8 +136,8 @@ TEST_F(RasterStoreTest, SwitchedOffOrUnwritableTheGameRasterisesAndDrawsWithoutK
     RasterStore::SetDirectory(c.directory);
     SpriteCache cache(app->renderer());
     // Two pictures, but the folder is told of once.
-    EXPECT_TRUE(cache.Get(*Picture("#ff0000"), {96, 64}, 1));
-    EXPECT_TRUE(cache.Get(*Picture("#0000ff"), {96, 64}, 1));
+    EXPECT_TRUE(cache.Get(*Picture("#ff0000"), {96, 64}, 1).texture);
+    EXPECT_TRUE(cache.Get(*Picture("#0000ff"), {96, 64}, 1).texture);
     EXPECT_EQ(cache.rasterCount(), 2);
     EXPECT_EQ(cache.store().hits(), 0);
     int errors = 0;

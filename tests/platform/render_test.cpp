@@ -532,3 +532,65 @@ TEST_F(Render, ScreenshotIsAPngOfTheLastFrame) {
   EXPECT_TRUE(Near(p.at(31, 40), kGreen));
   EXPECT_TRUE(Near(p.at(33, 40), kBlack));
 }
+
+// Small pictures and texts share the pages of a picture atlas on a GPU target; drawn from a page
+// or from a texture of their own, upright, tinted, stretched, turned or as triangles, they
+// look the same to the pixel.
+TEST_F(Render, APictureLooksTheSameFromAnAtlasPage) {
+  auto sprite =
+      Svg("<circle cx='24' cy='24' r='20' fill='#ff8000' fill-opacity='0.7'/>"
+          "<rect x='4' y='20' width='40' height='8' fill='#0000ff'/>",
+          48, 48);
+  struct Case {
+    const char* name;
+    Vec2 size;
+    float degrees;
+    Color color;
+    bool radialFill;
+  };
+  const Case cases[] = {
+      {"upright", {48, 48}, 0, {1, 1, 1, 1}, false},
+      {"tinted and faded", {48, 48}, 0, {0.5f, 1, 0.2f, 0.6f}, false},
+      {"stretched", {110, 70}, 0, {1, 1, 1, 1}, false},
+      {"turned a quarter", {48, 48}, 90, {1, 1, 1, 1}, false},
+      {"turned a little", {60, 60}, 20, {1, 1, 1, 1}, false},
+      {"a radial fill", {60, 60}, 0, {1, 1, 1, 1}, true},
+  };
+  Renderer& renderer = engine().service<Renderer>();
+  renderer.skipsUnchangedFrames = false;
+  auto frameWith = [&](Renderer::Atlas atlas, const Case& c) {
+    renderer.atlas = atlas;
+    renderer.SetTarget(nullptr);
+    renderer.SetTarget(app->renderer());
+    SceneObject* box = Box(100, 100, 0, 0);
+    box->transform.localRotation = c.degrees;
+    Image* image = Box(-c.size.x / 2, -c.size.y / 2, c.size.x, c.size.y, box)->AddComponent<Image>();
+    image->sprite = sprite;
+    image->color = c.color;
+    if (c.radialFill) {
+      image->type = Image::Type::Filled;
+      image->fillMethod = Image::FillMethod::Radial360;
+      image->fillAmount = 0.6f;
+    }
+    SceneObject* labelBox = Box(10, 150, 180, 40);
+    Text* label = labelBox->AddComponent<Text>();
+    label->text = "42";
+    label->fontSize = 28;
+    // Long enough for a stretch or a turn to be kept as a copy of its own.
+    Renderer::Pixels p = Draw(8);
+    box->Destroy();
+    labelBox->Destroy();
+    return p;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Renderer::Pixels own = frameWith(Renderer::Atlas::Never, c);
+    Renderer::Pixels shared = frameWith(Renderer::Atlas::Always, c);
+    ASSERT_GT(InkOf(own).count, 1000);
+    ASSERT_EQ(own.argb.size(), shared.argb.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < own.argb.size(); ++i) differing += own.argb[i] != shared.argb[i];
+    EXPECT_EQ(differing, 0);
+  }
+  renderer.atlas = Renderer::Atlas::OnGpu;
+}

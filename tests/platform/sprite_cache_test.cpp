@@ -50,7 +50,7 @@ TEST_F(SpriteCacheTest, ABitmapHoldsNoMorePixelsThanItIsDrawnWith) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.drawn.x << "x" << c.drawn.y);
     SpriteCache cache(app->renderer());
-    EXPECT_EQ(SizeOf(cache.Get(*bitmap, c.drawn, 1)), c.texture);
+    EXPECT_EQ(SizeOf(cache.Get(*bitmap, c.drawn, 1).texture), c.texture);
   }
 }
 
@@ -66,7 +66,7 @@ TEST_F(SpriteCacheTest, ASizeLeftBehindIsFreedOnceTheSpriteIsDrawnAtAnotherForAW
     SCOPED_TRACE(c.framesAway);
     SpriteCache cache(app->renderer());
     int frame = 1;
-    ASSERT_TRUE(cache.Get(*sprite, {64, 64}, frame++));
+    ASSERT_TRUE(cache.Get(*sprite, {64, 64}, frame++).texture);
     for (int i = 0; i < c.framesAway; ++i) cache.Get(*sprite, {100, 100}, frame++);
     EXPECT_EQ(cache.rasterCount(), 2);
     for (int i = 0; i < 5; ++i) cache.Get(*sprite, {64, 64}, frame++);
@@ -115,7 +115,7 @@ TEST_F(SpriteCacheTest, AnSvgIsRasterisedAtTheShapeItIsDrawnAt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.drawn.x << "x" << c.drawn.y);
     SpriteCache cache(app->renderer());
-    SDL_Texture* texture = cache.Get(*sprite, c.drawn, 1);
+    SDL_Texture* texture = cache.Get(*sprite, c.drawn, 1).texture;
     ASSERT_EQ(SizeOf(texture), c.texture);
     // Red fills the left half of the texture and blue the right, whatever its shape.
     SDL_Surface* raster = SpriteRaster::Make(*sprite, {int(c.texture.x), int(c.texture.y)});

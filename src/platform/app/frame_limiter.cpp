@@ -3,11 +3,16 @@
 #include <chrono>
 #include <thread>
 
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
+
 namespace {
 
-// A sleep on Linux wakes up to about this late (the timer slack and the scheduler); the rest of
-// the wait is spun so the beat holds without spinning the whole frame.
-constexpr double kSpinSeconds = 0.0002;
+// How late the system may wake a sleep to gather timers, in ns. Its default (50 µs) makes a
+// frame's sleep wake a tenth of a millisecond late; 1 µs halves that. Either is far inside a
+// frame, and the beat counts from the due times, so lateness never adds up.
+constexpr unsigned long kTimerSlackNs = 1000;
 
 double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -32,10 +37,12 @@ double FrameLimiter::WaitBefore(double now) {
 }
 
 void FrameLimiter::Wait() {
-  const double now = SteadySeconds();
-  const double wait = WaitBefore(now);
-  if (wait <= 0) return;
-  const double until = now + wait;
-  if (wait > kSpinSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(wait - kSpinSeconds));
-  while (SteadySeconds() < until) std::this_thread::yield();
+#if defined(__linux__)
+  if (!slackSet_) prctl(PR_SET_TIMERSLACK, kTimerSlackNs);
+#endif
+  slackSet_ = true;
+  const double wait = WaitBefore(SteadySeconds());
+  // Slept whole: spinning over the end of the wait held the processor every frame for a beat
+  // that lands some 50 µs sooner, which nobody sees.
+  if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }

@@ -18,8 +18,8 @@ class FrameLimiter {
   // How long to wait, in seconds, at `now` (seconds on any steady clock) before the next frame
   // may start; the beat moves on as if that wait was made. The first frame never waits.
   double WaitBefore(double now);
-  // Sleeps until the next frame may start: the system's sleep for the bulk, then a short spin
-  // over the last fraction of a millisecond, where a sleep may overshoot.
+  // Sleeps until the next frame may start, with the calling thread's timer slack made small
+  // the first time so that the sleep wakes close to its time.
   void Wait();
 
  private:
@@ -27,4 +27,5 @@ class FrameLimiter {
   double period_ = 1 / kDefaultRate;
   double due_ = 0;
   bool started_ = false;
+  bool slackSet_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/render/picture_atlas.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_raster.h"
 #include "platform/system/log.h"
@@ -19,14 +20,20 @@ constexpr float kStill = 0.01f;
 constexpr int kRetireFrames = 30;
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer) : renderer_(renderer), store_(RasterStore::directory()) {}
+SpriteCache::SpriteCache(SDL_Renderer* renderer, PictureAtlas* atlas)
+    : renderer_(renderer), atlas_(atlas), store_(RasterStore::directory()) {}
 
 SpriteCache::~SpriteCache() { Clear(); }
 
 void SpriteCache::Clear() {
   for (auto& [id, entry] : entries_)
-    for (Raster& r : entry.rasters) SDL_DestroyTexture(r.texture);
+    for (Raster& r : entry.rasters) Free(r.region);
   entries_.clear();
+}
+
+void SpriteCache::Free(const TextureRegion& region) {
+  if (atlas_ && !region.wholeTexture()) atlas_->Remove(region);
+  else SDL_DestroyTexture(region.texture);
 }
 
 float SpriteCache::DrawnSize(const Sprite& sprite, Vec2 pixels) {
@@ -53,20 +60,28 @@ SpriteRaster::Size SpriteCache::Shape(const Sprite& sprite, Vec2 pixels, int siz
   return drawn;
 }
 
-SDL_Texture* SpriteCache::Make(const Sprite& sprite, SpriteRaster::Size shape) {
+TextureRegion SpriteCache::Make(const Sprite& sprite, SpriteRaster::Size shape) {
   SDL_Surface* surface = store_.Load(sprite, shape.width, shape.height);
   if (!surface) {
     surface = SpriteRaster::Make(sprite, shape);
-    if (!surface) return nullptr;
+    if (!surface) return {};
     ++rasterCount_;
     store_.Save(sprite, surface);
   }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  TextureRegion region = atlas_ ? atlas_->Add(surface) : TextureRegion{};
+  if (!region.texture) {
+    region.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    region.w = region.textureWidth = surface->w;
+    region.h = region.textureHeight = surface->h;
+  }
   SDL_FreeSurface(surface);
-  if (!texture) return nullptr;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return texture;
+  if (!region.texture) return {};
+  ++madeCount_;
+  if (region.wholeTexture()) {
+    SDL_SetTextureBlendMode(region.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(region.texture, SDL_ScaleModeLinear);
+  }
+  return region;
 }
 
 bool SpriteCache::Settled(Entry& e, SpriteRaster::Size shape, Vec2 drawn, int frame) {
@@ -86,16 +101,16 @@ void SpriteCache::Retire(Entry& e, int frame) {
   std::erase_if(e.rasters, [&](const Raster& r) {
     bool retired = !r.returns && frame - r.lastUsed > kRetireFrames;
     if (!retired) return false;
-    SDL_DestroyTexture(r.texture);
+    Free(r.region);
     const std::pair<int, int> shape{r.width, r.height};
     if (std::find(e.retired.begin(), e.retired.end(), shape) == e.retired.end()) e.retired.push_back(shape);
     return true;
   });
 }
 
-SDL_Texture* SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
+TextureRegion SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
   Entry& e = entries_[sprite.textureId()];
-  if (e.failed) return nullptr;
+  if (e.failed) return {};
   if (e.rasters.size() > 1) Retire(e, frame);
   const int size = RasterSize(sprite, DrawnSize(sprite, pixels));
   const SpriteRaster::Size shape = Shape(sprite, pixels, size);
@@ -104,7 +119,7 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
   for (Raster& r : e.rasters) {
     if (r.width == shape.width && r.height == shape.height) {
       r.lastUsed = frame;
-      return r.texture;
+      return r.region;
     }
     float distance = std::abs(std::log2(float(r.size) / static_cast<float>(size)));
     // A larger raster shrinks better than a smaller one grows.
@@ -118,19 +133,19 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
   // near its size is rasterised at once, so that its first frame already shows it.
   if (nearest && !Settled(e, shape, pixels, frame)) {
     nearest->lastUsed = frame;
-    return nearest->texture;
+    return nearest->region;
   }
-  SDL_Texture* texture = Make(sprite, shape);
-  if (!texture) {
+  TextureRegion region = Make(sprite, shape);
+  if (!region.texture) {
     Log::Error(Log::Format("Sprite {0}: cannot decode its picture: {1}", sprite.name(), SDL_GetError()));
     e.failed = true;
-    return nullptr;
+    return {};
   }
   std::erase_if(e.pending, [&](const Pending& p) { return p.width == shape.width && p.height == shape.height; });
   const std::pair<int, int> made{shape.width, shape.height};
   bool returns = std::find(e.retired.begin(), e.retired.end(), made) != e.retired.end();
-  e.rasters.push_back({size, shape.width, shape.height, texture, frame, returns});
-  return texture;
+  e.rasters.push_back({size, shape.width, shape.height, region, frame, returns});
+  return region;
 }
 
 void SpriteCache::Evict(int frame, int keepFrames) {
@@ -138,7 +153,7 @@ void SpriteCache::Evict(int frame, int keepFrames) {
     Entry& e = it->second;
     std::erase_if(e.rasters, [&](const Raster& r) {
       bool stale = frame - r.lastUsed > keepFrames;
-      if (stale) SDL_DestroyTexture(r.texture);
+      if (stale) Free(r.region);
       return stale;
     });
     std::erase_if(e.pending, [&](const Pending& p) { return frame - p.last > 1; });

@@ -7,10 +7,12 @@
 #include "platform/base/vec.h"
 #include "platform/render/raster_store.h"
 #include "platform/render/sprite_raster.h"
+#include "platform/render/texture_region.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+class PictureAtlas;
 class Sprite;
 
 // Textures made from sprites at the size they are drawn at (the longer side in whole pixels): an
@@ -24,30 +26,33 @@ class Sprite;
 // it, at once. Rasters are read from and kept in the raster store (RasterStore::directory())
 // when there is one. A size no longer drawn is freed within half a second while its sprite is
 // drawn at another, unless the sprite came back to it after such a time before (a pose an
-// animation rests in again and again); a sprite not drawn at all is freed by Evict.
+// animation rests in again and again); a sprite not drawn at all is freed by Evict. Given an
+// atlas, small rasters go onto its shared pages.
 class SpriteCache {
  public:
-  explicit SpriteCache(SDL_Renderer* renderer);
+  explicit SpriteCache(SDL_Renderer* renderer, PictureAtlas* atlas = nullptr);
   ~SpriteCache();
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
 
-  // The texture for drawing the whole of `sprite` at `pixels` on screen during `frame`; null
+  // Where to draw the whole of `sprite` from at `pixels` on screen during `frame`; no texture
   // when the sprite cannot be decoded (logged once).
-  SDL_Texture* Get(const Sprite& sprite, Vec2 pixels, int frame);
+  TextureRegion Get(const Sprite& sprite, Vec2 pixels, int frame);
   // Frees the textures not drawn since `frame` - keepFrames.
   void Evict(int frame, int keepFrames);
   void Clear();
 
   // Pictures decoded from their files; rasters read back from the store do not count.
   int rasterCount() const { return rasterCount_; }
+  // Rasters put on textures so far, decoded or read back: a new one may take a freed one's place.
+  int madeCount() const { return madeCount_; }
   const RasterStore& store() const { return store_; }
 
  private:
   struct Raster {
     int size;           // the longer side in pixels
     int width, height;  // the sprite's own shape at that size, or the one it is drawn stretched to
-    SDL_Texture* texture;
+    TextureRegion region;
     int lastUsed;
     // Made again after it was freed as left behind: a size the picture keeps coming back to (a
     // pose an animation rests in, where a star stops on each flight), kept while it is drawn.
@@ -68,12 +73,15 @@ class SpriteCache {
   static int RasterSize(const Sprite& sprite, float drawn);
   // The raster's width and height for drawing at `pixels` with the longer side `size`.
   static SpriteRaster::Size Shape(const Sprite& sprite, Vec2 pixels, int size);
-  SDL_Texture* Make(const Sprite& sprite, SpriteRaster::Size shape);
+  TextureRegion Make(const Sprite& sprite, SpriteRaster::Size shape);
+  void Free(const TextureRegion& region);
   bool Settled(Entry& entry, SpriteRaster::Size shape, Vec2 drawn, int frame);
   void Retire(Entry& entry, int frame);
 
   SDL_Renderer* renderer_;
+  PictureAtlas* atlas_;
   RasterStore store_;
   std::unordered_map<std::uint64_t, Entry> entries_;
   int rasterCount_ = 0;
+  int madeCount_ = 0;
 };

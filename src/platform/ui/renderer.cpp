@@ -10,6 +10,7 @@
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/png_file.h"
+#include "platform/render/picture_atlas.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/text_cache.h"
@@ -79,10 +80,13 @@ void ClearWithOpeningFill(DrawList& list) {
 struct Renderer::State {
   SDL_Renderer* target = nullptr;
   bool software = false;  // the target paints on the CPU
+  // Where small pictures share textures, so that a GPU target draws runs of them in one batch;
+  // none on a CPU target, which gains nothing by it.
+  std::unique_ptr<PictureAtlas> atlas;
   std::unique_ptr<SpriteCache> sprites;
   std::unique_ptr<StretchCache> stretches;
   struct TextTexture {
-    SDL_Texture* texture;
+    TextureRegion region;
     int lastUsed;
     int version;  // of the glyph atlas it shows
   };
@@ -120,41 +124,42 @@ struct Renderer::State {
   }
 
   void FreeTexts() {
-    for (auto& [id, t] : texts) SDL_DestroyTexture(t.texture);
+    for (auto& [id, t] : texts) SDL_DestroyTexture(t.region.texture);
     texts.clear();
   }
 
   int texturesMade() const {
-    return stats.textTextures + (sprites ? sprites->rasterCount() : 0) +
+    return stats.textTextures + (sprites ? sprites->madeCount() : 0) +
            (stretches ? stretches->madeCount() + stretches->twinCount() : 0);
   }
 
-  // The texture of a glyph atlas, brought up to date when glyphs were added: in place while the
-  // atlas keeps its size, made again when it grew.
-  SDL_Texture* TextTextureFor(const GlyphAtlas& atlas) {
+  // The texture of a glyph atlas, a whole texture of its own, brought up to date when glyphs
+  // were added: in place while the atlas keeps its size, made again when it grew.
+  TextureRegion TextTextureFor(const GlyphAtlas& atlas) {
     SDL_Surface* pixels = atlas.surface();
-    if (!pixels) return nullptr;
+    if (!pixels) return {};
     auto it = texts.find(atlas.textureId());
-    if (it == texts.end()) it = texts.emplace(atlas.textureId(), TextTexture{nullptr, frame, -1}).first;
+    if (it == texts.end()) it = texts.emplace(atlas.textureId(), TextTexture{{}, frame, -1}).first;
     TextTexture& t = it->second;
     t.lastUsed = frame;
-    if (t.texture && t.version == atlas.version()) return t.texture;
-    int w = 0, h = 0;
-    if (t.texture) SDL_QueryTexture(t.texture, nullptr, nullptr, &w, &h);
-    if (t.texture && (w != pixels->w || h != pixels->h)) {
-      SDL_DestroyTexture(t.texture);
-      t.texture = nullptr;
+    TextureRegion& region = t.region;
+    if (region.texture && t.version == atlas.version()) return region;
+    if (region.texture && (region.textureWidth != pixels->w || region.textureHeight != pixels->h)) {
+      SDL_DestroyTexture(region.texture);
+      region = {};
     }
-    if (!t.texture) {
-      t.texture = SDL_CreateTexture(target, pixels->format->format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
-      if (!t.texture) return nullptr;
-      SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    if (!region.texture) {
+      region.texture = SDL_CreateTexture(target, pixels->format->format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+      if (!region.texture) return {};
+      region.w = region.textureWidth = pixels->w;
+      region.h = region.textureHeight = pixels->h;
+      SDL_SetTextureBlendMode(region.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(region.texture, SDL_ScaleModeLinear);
       ++stats.textTextures;
     }
-    SDL_UpdateTexture(t.texture, nullptr, pixels->pixels, pixels->pitch);
+    SDL_UpdateTexture(region.texture, nullptr, pixels->pixels, pixels->pitch);
     t.version = atlas.version();
-    return t.texture;
+    return region;
   }
 
   // The on-screen size of the whole texture that a mesh shows part of: its extent over its
@@ -174,14 +179,14 @@ struct Renderer::State {
     return {w, h};
   }
 
-  SDL_Texture* TextureFor(const TextureSource* source, const Mesh& mesh, const Affine& m) {
+  TextureRegion TextureFor(const TextureSource* source, const Mesh& mesh, const Affine& m) {
     if (auto* atlas = dynamic_cast<const GlyphAtlas*>(source)) return TextTextureFor(*atlas);
     if (auto* sprite = dynamic_cast<const Sprite*>(source)) {
       Vec2 size = DrawnTextureSize(mesh, m);
-      if (size.x <= 0 && size.y <= 0) return nullptr;
+      if (size.x <= 0 && size.y <= 0) return {};
       return sprites->Get(*sprite, size, frame);
     }
-    return nullptr;
+    return {};
   }
 };
 
@@ -194,6 +199,7 @@ void Renderer::SetTarget(SDL_Renderer* target) {
   state_->FreeTexts();
   state_->FreeBackdrop();
   state_->sprites.reset();
+  state_->atlas.reset();
   state_->stretches.reset();
   state_->target = target;
   state_->onTarget = false;
@@ -201,7 +207,9 @@ void Renderer::SetTarget(SDL_Renderer* target) {
   if (target) {
     SDL_RendererInfo info{};
     state_->software = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    state_->sprites = std::make_unique<SpriteCache>(target);
+    if (atlas == Atlas::Always || (atlas == Atlas::OnGpu && !state_->software))
+      state_->atlas = std::make_unique<PictureAtlas>(target);
+    state_->sprites = std::make_unique<SpriteCache>(target, state_->atlas.get());
     state_->stretches = std::make_unique<StretchCache>(target);
   }
 }
@@ -429,7 +437,7 @@ float SnapToTexture(float drawn, int texture) {
 // Places a picture on an upright quad as a copy of its source rectangle: upright, or turned by
 // quarter turns and mirrored. False when its texture coordinates are not a rectangle lying
 // along the quad's sides (a picture sheared or turned inside its quad).
-bool PlaceCopy(DrawList::Command& command, const Mesh& mesh, const Vec2 q[4]) {
+bool PlaceCopy(DrawList::Command& command, const Mesh& mesh, const Vec2 q[4], const TextureRegion& region) {
   auto t = [&](int k) {
     Vec2 uv = mesh.vertices[std::size_t(k)].uv;
     return Vec2{uv.x, 1 - uv.y};
@@ -443,8 +451,8 @@ bool PlaceCopy(DrawList::Command& command, const Mesh& mesh, const Vec2 q[4]) {
   } else {
     return false;
   }
-  int tw = 0, th = 0;
-  SDL_QueryTexture(command.texture, nullptr, nullptr, &tw, &th);
+  // Counted within the picture's own region, then placed where the region lies on its texture.
+  const int tw = region.w, th = region.h;
   float s0 = std::min({t(0).x, t(1).x, t(2).x, t(3).x}), s1 = std::max({t(0).x, t(1).x, t(2).x, t(3).x});
   float t0 = std::min({t(0).y, t(1).y, t(2).y, t(3).y}), t1 = std::max({t(0).y, t(1).y, t(2).y, t(3).y});
   command.sx = int(std::lround(s0 * float(tw))), command.sy = int(std::lround(t0 * float(th)));
@@ -454,6 +462,7 @@ bool PlaceCopy(DrawList::Command& command, const Mesh& mesh, const Vec2 q[4]) {
       command.sy + command.sh > th)
     return false;
   bool whole = command.sw == tw && command.sh == th;
+  command.sx += region.x, command.sy += region.y;
 
   PixelBox box = PixelsCovered(q);
   float boxW = float(box.x1 - box.x0), boxH = float(box.y1 - box.y0);
@@ -510,8 +519,16 @@ void DropLast(DrawList& list) {
   list.commands.pop_back();
 }
 
+// A picture's texture coordinates on the texture that holds it; a texture of its own keeps them
+// as they are, to the last bit.
+Vec2 OnTexture(Vec2 uv, const TextureRegion& region) {
+  if (!region.texture || region.wholeTexture()) return uv;
+  float tw = float(region.textureWidth), th = float(region.textureHeight);
+  return {(float(region.x) + uv.x * float(region.w)) / tw, (float(region.y) + uv.y * float(region.h)) / th};
+}
+
 void AddTriangles(DrawList& list, DrawList::Command command, const Mesh& mesh, const Affine& m, float alpha,
-                  float height) {
+                  float height, const TextureRegion& region) {
   command.kind = DrawList::Kind::Triangles;
   command.color = {};
   command.firstVertex = int(list.vertices.size());
@@ -520,11 +537,12 @@ void AddTriangles(DrawList& list, DrawList::Command command, const Mesh& mesh, c
   command.indexCount = int(mesh.indices.size());
   for (const UIVertex& v : mesh.vertices) {
     Vec2 p = m.Apply(v.position);
+    Vec2 uv = OnTexture({v.uv.x, 1 - v.uv.y}, region);
     list.vertices.push_back({p.x,
                              height - p.y,
                              {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a * alpha)},
-                             v.uv.x,
-                             1 - v.uv.y});
+                             uv.x,
+                             uv.y});
   }
   list.indices.insert(list.indices.end(), mesh.indices.begin(), mesh.indices.end());
   if (command.texture) BreakUprightQuad(list.vertices.data() + command.firstVertex, mesh.vertices.size());
@@ -542,11 +560,12 @@ void Renderer::CollectMeshes(const Affine& world, float alpha, const DrawList::C
     const Mesh& mesh = entry.mesh;
     if (mesh.indices.empty() || IsClear(mesh)) continue;
     Affine m = world * entry.local;
-    SDL_Texture* texture = nullptr;
+    TextureRegion region;
     if (mesh.texture) {
-      texture = s.TextureFor(mesh.texture, mesh, m);
-      if (!texture) continue;
+      region = s.TextureFor(mesh.texture, mesh, m);
+      if (!region.texture) continue;
     }
+    SDL_Texture* texture = region.texture;
     DrawList::Command command;
     command.texture = texture;
     command.clipped = clip != nullptr;
@@ -560,14 +579,16 @@ void Renderer::CollectMeshes(const Affine& world, float alpha, const DrawList::C
       const Color& c = mesh.vertices[0].color;
       command.color = {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)};
       if (command.color.a == 0) continue;
-      if (IsUprightRectangle(q) && (!texture || PlaceCopy(command, mesh, q))) {
+      if (IsUprightRectangle(q) && (!texture || PlaceCopy(command, mesh, q, region))) {
         if (!texture) PlaceFill(command, q);
-        if (texture) UseKeptCopy(command, mesh.texture->textureId());
+        // A GPU target stretches and turns as it copies at no cost to the processor; a kept
+        // copy there would only take memory and break the atlas's batch.
+        if (texture && s.software) UseKeptCopy(command, mesh.texture->textureId());
         if (Visible(command, s.list)) s.list.commands.push_back(command);
         continue;
       }
     }
-    AddTriangles(s.list, command, mesh, m, alpha, height);
+    AddTriangles(s.list, command, mesh, m, alpha, height, region);
     if (!Visible(s.list.commands.back(), s.list)) DropLast(s.list);
   }
 }
@@ -727,7 +748,7 @@ void Renderer::EndFrame() {
   s.sprites->Evict(s.frame, kKeepSpriteFrames);
   std::erase_if(s.texts, [&](const auto& item) {
     bool stale = s.frame - item.second.lastUsed > kKeepTextFrames;
-    if (stale && item.second.texture) SDL_DestroyTexture(item.second.texture);
+    if (stale) SDL_DestroyTexture(item.second.region.texture);
     return stale;
   });
 }

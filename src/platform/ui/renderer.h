@@ -26,7 +26,9 @@ class SceneObject;
 // a fill, a quarter-turned picture a turned copy) and only true meshes stay triangles; then, if
 // the list is the one already on the target, nothing is painted at all. The commands a frame
 // begins with that stay the same while the rest moves (the sky and the board's frame under the
-// tiles) are composed once into a texture of the window's size and copied as one block.
+// tiles) are composed once into a texture of the window's size and copied as one block. A GPU
+// target costs most per draw and per texture change rather than per pixel, so there small
+// pictures share a few large textures and a run of them goes as one batch.
 class Renderer : public EngineService {
  public:
   explicit Renderer(Engine& engine);
@@ -71,6 +73,12 @@ class Renderer : public EngineService {
   bool skipsUnchangedFrames = true;
   // Off, the steady start of the frame is painted command by command every time.
   bool composesBackdrops = true;
+  // Where small pictures and texts share the pages of a picture atlas, so that a GPU target
+  // draws a run of them (the board's tiles) as one batch rather than one draw each: on a GPU
+  // target; a CPU target gains nothing by it, but may be told to (a picture looks the same
+  // either way). Takes effect at the next SetTarget.
+  enum class Atlas { OnGpu, Always, Never };
+  Atlas atlas = Atlas::OnGpu;
   // Paints the next frame whatever it holds: the target lost its pixels (a window exposed).
   void Invalidate();
   // Paints the frame again if the last draw stage skipped it, for those who draw over it or
@@ -84,8 +92,8 @@ class Renderer : public EngineService {
   struct State;
   void DrawObject(const SceneObject& object, const Affine& parentWorld, float parentAlpha, const DrawList::Clip* clip);
   void CollectMeshes(const Affine& world, float alpha, const DrawList::Clip* clip);
-  // A copy stretched or turned the same way for a few frames becomes a one-to-one copy of a
-  // texture made once that holds it so.
+  // On a CPU target, a copy stretched or turned the same way for a few frames becomes a
+  // one-to-one copy of a texture made once that holds it so.
   void UseKeptCopy(DrawList::Command& command, std::uint64_t sourceId);
   void Paint();
   void PaintCommands(const DrawList& list, int first, int end);
