@@ -135,15 +135,15 @@ struct Renderer::State {
 
   // The texture of a glyph atlas, a whole texture of its own, brought up to date when glyphs
   // were added: in place while the atlas keeps its size, made again when it grew.
-  TextureRegion TextTextureFor(const GlyphAtlas& atlas) {
-    SDL_Surface* pixels = atlas.surface();
+  TextureRegion TextTextureFor(const GlyphAtlas& glyphs) {
+    SDL_Surface* pixels = glyphs.surface();
     if (!pixels) return {};
-    auto it = texts.find(atlas.textureId());
-    if (it == texts.end()) it = texts.emplace(atlas.textureId(), TextTexture{{}, frame, -1}).first;
+    auto it = texts.find(glyphs.textureId());
+    if (it == texts.end()) it = texts.emplace(glyphs.textureId(), TextTexture{{}, frame, -1}).first;
     TextTexture& t = it->second;
     t.lastUsed = frame;
     TextureRegion& region = t.region;
-    if (region.texture && t.version == atlas.version()) return region;
+    if (region.texture && t.version == glyphs.version()) return region;
     if (region.texture && (region.textureWidth != pixels->w || region.textureHeight != pixels->h)) {
       SDL_DestroyTexture(region.texture);
       region = {};
@@ -158,7 +158,7 @@ struct Renderer::State {
       ++stats.textTextures;
     }
     SDL_UpdateTexture(region.texture, nullptr, pixels->pixels, pixels->pitch);
-    t.version = atlas.version();
+    t.version = glyphs.version();
     return region;
   }
 
@@ -180,7 +180,7 @@ struct Renderer::State {
   }
 
   TextureRegion TextureFor(const TextureSource* source, const Mesh& mesh, const Affine& m) {
-    if (auto* atlas = dynamic_cast<const GlyphAtlas*>(source)) return TextTextureFor(*atlas);
+    if (auto* glyphs = dynamic_cast<const GlyphAtlas*>(source)) return TextTextureFor(*glyphs);
     if (auto* sprite = dynamic_cast<const Sprite*>(source)) {
       Vec2 size = DrawnTextureSize(mesh, m);
       if (size.x <= 0 && size.y <= 0) return {};
