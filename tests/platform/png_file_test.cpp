@@ -33,7 +33,10 @@ TEST(PngFile, APictureWrittenBandByBandReadsBackPixelForPixel) {
   std::string missing;
   const ImageLibrary* image = ImageLibrary::Load(missing);
   ASSERT_TRUE(image) << missing;
-  SDL_Surface* read = image->LoadPNG_RW(SDL_RWFromFile(file.c_str(), "rb"));
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  ASSERT_TRUE(rw);
+  SDL_Surface* read = image->LoadPNG_RW(rw);
+  SDL_RWclose(rw);
   ASSERT_TRUE(read);
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
   ASSERT_EQ(rgba->w, width);
