@@ -100,7 +100,9 @@ Mix_Chunk* DecodeWav(SDL_RWops* rw) {
 }  // namespace
 
 Mix_Chunk* AudioClip::chunk() {
-  if (chunk_ || undecodable_ || !AudioDevice::instance().isOpen()) return chunk_;
+  const AudioDevice& device = AudioDevice::instance();
+  // A silent output plays nothing, so nothing is decoded for it.
+  if (chunk_ || undecodable_ || !device.isOpen() || device.silent()) return chunk_;
   // The stream is closed here rather than by the mixer: some of its failure paths leave it open.
   SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), int(bytes_.size()));
   if (rw) chunk_ = format_ == SoundFileHeader::Format::Wav ? DecodeWav(rw) : MixerLibrary::get().LoadWAV_RW(rw, 0);
@@ -116,7 +118,7 @@ Mix_Chunk* AudioClip::chunk() {
 }
 
 Mix_Music* AudioClip::OpenStream() {
-  if (!AudioDevice::instance().isOpen()) return nullptr;
+  if (!AudioDevice::instance().isOpen() || AudioDevice::instance().silent()) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), int(bytes_.size()));
   // The mixer closes the stream with the music; the bytes stay with the clip, which the device
   // holds while the music plays.
