@@ -489,11 +489,15 @@ TEST_F(AudioDeviceTest, SilentOutputOpensNoMixerDecodesNothingAndCountsSoundsInG
                  {Event::Started, Kind::OneShot, "Half", 0.5f, 0},
                  {Event::Stopped, Kind::Loop, "Music", 1, 31}});
 
-  // Let go of, it gives the mixer's output back at the next use.
+  // Let go of, it gives the mixer's output back at the next use, where a clip loaded while it
+  // was silent (and so holding none of its file) is read and decoded when played.
   device.SetSilent(false);
   EXPECT_FALSE(device.isOpen());
   ASSERT_TRUE(device.Open());
   EXPECT_EQ(device.driverName(), "dummy");
+  AudioDevice::PlayOneShot(half, {}, 1);
+  EXPECT_TRUE(half->decoded());
+  EXPECT_EQ(device.playingCount(), 1);
 }
 
 TEST_F(AudioDeviceTest, AHeadlessRunPlaysOnTheSilentOutputUnlessADriverIsNamed) {
