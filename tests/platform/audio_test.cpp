@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "platform/app/application.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_journal.h"
@@ -118,6 +119,7 @@ class AudioTest : public testing::Test {
   void TearDown() override {
     AudioClip::resolver = nullptr;
     AudioDevice::instance().SetFollowsFrameTime(false);
+    AudioDevice::instance().SetSilent(false);
     AudioDevice::instance().StopAll();
     fs::remove_all(dir_);
   }
@@ -460,6 +462,68 @@ TEST_F(AudioDeviceTest, FollowingFrameTimeASoundLastsItsLengthInFramesHoweverFas
   AudioDevice::PlayOneShot(pop, {}, 0.5f);
   EXPECT_EQ(device.channelCount(), AudioDevice::initialChannels);
   ExpectJournal({{Event::Started, Kind::OneShot, "Pop", 0.5f, 31}});
+}
+
+TEST_F(AudioDeviceTest, SilentOutputOpensNoMixerDecodesNothingAndCountsSoundsInGameTime) {
+  AudioDevice& device = AudioDevice::instance();
+  device.SetSilent(true);
+  auto half = Clip("Half", 0.5f);
+  auto music = Clip("Music", AudioClip::kStreamedSeconds + 1);
+  ASSERT_TRUE(device.Open());
+  EXPECT_EQ(device.driverName(), "silent");
+  Engine engine;
+  auto* source = engine.CreateObject("Bgm")->AddComponent<AudioSource>();
+  source->clip = music;
+  source->loop = true;
+  source->Play();
+  AudioDevice::PlayOneShot(half, {}, 0.5f);
+  for (int i = 0; i < 29; ++i) engine.Frame(1 / 60.f);
+  EXPECT_EQ(device.playingCount(), 2);
+  for (int i = 0; i < 2; ++i) engine.Frame(1 / 60.f);
+  EXPECT_EQ(device.playingCount(), 1);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_FALSE(half->decoded());
+  source->Stop();
+  EXPECT_FALSE(source->isPlaying());
+  ExpectJournal({{Event::Started, Kind::Loop, "Music", 1, 0},
+                 {Event::Started, Kind::OneShot, "Half", 0.5f, 0},
+                 {Event::Stopped, Kind::Loop, "Music", 1, 31}});
+
+  // Let go of, it gives the mixer's output back at the next use, where a clip loaded while it
+  // was silent (and so holding none of its file) is read and decoded when played.
+  device.SetSilent(false);
+  EXPECT_FALSE(device.isOpen());
+  ASSERT_TRUE(device.Open());
+  EXPECT_EQ(device.driverName(), "dummy");
+  AudioDevice::PlayOneShot(half, {}, 1);
+  EXPECT_TRUE(half->decoded());
+  EXPECT_EQ(device.playingCount(), 1);
+}
+
+TEST_F(AudioDeviceTest, AHeadlessRunPlaysOnTheSilentOutputUnlessADriverIsNamed) {
+  struct Case {
+    const char* driver;  // SDL_AUDIODRIVER, null when not set
+    std::string output;
+  };
+  const std::vector<Case> cases = {{nullptr, "silent"}, {"dummy", "dummy"}};
+  const std::string saved = std::getenv("SDL_AUDIODRIVER");
+  AudioDevice& device = AudioDevice::instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.driver ? c.driver : "none named");
+    if (c.driver) setenv("SDL_AUDIODRIVER", c.driver, 1);
+    else unsetenv("SDL_AUDIODRIVER");
+    device.Close();
+    {
+      AppOptions options;
+      options.headless = true;
+      Application app(options);
+      ASSERT_TRUE(app.Open());
+      EXPECT_TRUE(device.Open());
+      EXPECT_EQ(device.driverName(), c.output);
+    }
+    EXPECT_FALSE(device.silent());
+  }
+  setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 }
 
 TEST_F(AudioDeviceTest, PlaysSilentlyOnTheDummyDriverWhenNoDeviceOpens) {

@@ -121,6 +121,27 @@ TEST_F(RasterStoreTest, AKeptRasterIsReadBackUnlessItIsStaleOrDamaged) {
   }
 }
 
+TEST_F(RasterStoreTest, AWideBarAtAnyWidthIsReadBackOnTheNextRun) {
+  // The decoder fits a picture into the size asked for by its own reckoning, so a wide bar may
+  // come out a pixel narrower than asked (a level's progress bar asked for at 250 x 26 is
+  // 249 x 26); each raster is kept under the size asked for, and found there the next run.
+  RasterStore::SetDirectory(scratch.path());
+  auto bar = Svg("<rect x='2' y='2' width='416' height='40' rx='20' fill='#243273'/>", 420, 44);
+  for (int width = 240; width <= 260; ++width) {
+    SCOPED_TRACE(width);
+    const Vec2 drawn{float(width), float(width) * 44 / 420};
+    {
+      SpriteCache cache(app->renderer());
+      ASSERT_TRUE(cache.Get(*bar, drawn, 1).texture);
+      EXPECT_EQ(cache.rasterCount(), 1);
+    }
+    SpriteCache next(app->renderer());
+    ASSERT_TRUE(next.Get(*bar, drawn, 1).texture);
+    EXPECT_EQ(next.rasterCount(), 0);
+    EXPECT_EQ(next.store().hits(), 1);
+  }
+}
+
 TEST_F(RasterStoreTest, SwitchedOffOrUnwritableTheGameRasterisesAndDrawsWithoutKeeping) {
   globals.CaptureLogOnly(log);
   const std::string blocked = scratch.Write("not-a-folder", "x") + "/rasters";

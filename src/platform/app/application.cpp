@@ -62,6 +62,7 @@ Application::~Application() {
   engine_.reset();
   if (clock_ && &Clock::current() == clock_.get()) Clock::SetCurrent(previousClock_);
   if (clock_) AudioDevice::instance().SetFollowsFrameTime(false);
+  if (options_.headless) AudioDevice::instance().SetSilent(false);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
@@ -157,7 +158,11 @@ bool Application::Open() {
   if (options_.headless) {
     // Without a display SDL would try Wayland and X11 and print its own errors.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    // Nor a sound card: sounds go to a silent device, so runs behave the same without one.
+    // Nor a sound card: sounds go to a silent output, so runs behave the same without one.
+    // Nobody hears a headless run, so that output opens no mixer and decodes nothing (its
+    // sounds last their length in game time), unless SDL_AUDIODRIVER names a driver to play
+    // through (the disk driver records the sound, dummy mixes it for nobody).
+    if (!std::getenv("SDL_AUDIODRIVER")) AudioDevice::instance().SetSilent(true);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   }

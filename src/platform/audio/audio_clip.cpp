@@ -15,14 +15,34 @@ AudioClip::~AudioClip() {
   if (chunk_) MixerLibrary::get().FreeChunk(chunk_);
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, std::string name) {
-  // Read in one go at the file's size: a character iterator takes a millisecond a megabyte.
+namespace {
+// Read in one go at the file's size: a character iterator takes a millisecond a megabyte.
+bool ReadFile(const std::filesystem::path& file, std::vector<unsigned char>& bytes) {
   std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return nullptr;
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+  if (!in) return false;
+  bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
   in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return nullptr;
-  return FromBytes(std::move(bytes), std::move(name), file.string());
+  return bool(in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())));
+}
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, std::string name) {
+  std::vector<unsigned char> bytes;
+  if (!ReadFile(file, bytes)) return nullptr;
+  std::shared_ptr<AudioClip> clip = FromBytes(std::move(bytes), std::move(name), file.string());
+  // A silent output never plays the samples: the file is read again should it ever need them.
+  if (clip && AudioDevice::instance().silent()) {
+    std::vector<unsigned char>().swap(clip->bytes_);
+    clip->file_ = file;
+  }
+  return clip;
+}
+
+bool AudioClip::HasBytes() {
+  if (!bytes_.empty() || file_.empty()) return !bytes_.empty();
+  if (!ReadFile(file_, bytes_)) bytes_.clear();
+  file_.clear();
+  return !bytes_.empty();
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(std::vector<unsigned char> bytes, std::string name,
@@ -100,7 +120,10 @@ Mix_Chunk* DecodeWav(SDL_RWops* rw) {
 }  // namespace
 
 Mix_Chunk* AudioClip::chunk() {
-  if (chunk_ || undecodable_ || !AudioDevice::instance().isOpen()) return chunk_;
+  const AudioDevice& device = AudioDevice::instance();
+  // A silent output plays nothing, so nothing is decoded for it.
+  if (chunk_ || undecodable_ || !device.isOpen() || device.silent()) return chunk_;
+  HasBytes();
   // The stream is closed here rather than by the mixer: some of its failure paths leave it open.
   SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), int(bytes_.size()));
   if (rw) chunk_ = format_ == SoundFileHeader::Format::Wav ? DecodeWav(rw) : MixerLibrary::get().LoadWAV_RW(rw, 0);
@@ -116,7 +139,8 @@ Mix_Chunk* AudioClip::chunk() {
 }
 
 Mix_Music* AudioClip::OpenStream() {
-  if (!AudioDevice::instance().isOpen()) return nullptr;
+  if (!AudioDevice::instance().isOpen() || AudioDevice::instance().silent()) return nullptr;
+  HasBytes();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), int(bytes_.size()));
   // The mixer closes the stream with the music; the bytes stay with the clip, which the device
   // holds while the music plays.

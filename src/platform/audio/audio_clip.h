@@ -15,7 +15,8 @@ struct _Mix_Music;
 // played, so a start-up that loads every sound decodes none of them. A long clip played as a
 // loop streams from the file's bytes instead (the music), so it is never held decoded. Loading
 // opens the audio device if it is not open yet; with no sound output at all a clip still loads
-// and plays silently.
+// and plays silently. On a silent output (AudioDevice::SetSilent) a clip loaded from a file
+// keeps none of its bytes, and reads them again if it is ever played aloud.
 class AudioClip {
  public:
   // A loop at least this long is streamed rather than decoded whole.
@@ -53,7 +54,12 @@ class AudioClip {
   // when the mixer refuses it.
   _Mix_Music* OpenStream();
 
+  // Reads the file again if the bytes were let go while the output was silent; false when there
+  // are none.
+  bool HasBytes();
+
   std::vector<unsigned char> bytes_;  // the file, until decoded (kept for streaming)
+  std::filesystem::path file_;        // where to read it again, while bytes_ is let go
   Mix_Chunk* chunk_ = nullptr;
   bool undecodable_ = false;
   std::string name_;

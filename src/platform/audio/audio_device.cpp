@@ -53,8 +53,21 @@ void AudioDevice::PlayOneShot(const std::shared_ptr<AudioClip>& clip, Vec3, floa
   instance().Play(clip, AudioJournal::Kind::OneShot, volume);
 }
 
+void AudioDevice::SetSilent(bool on) {
+  if (on == silent_) return;
+  Close();
+  silent_ = on;
+}
+
 bool AudioDevice::Open() {
   if (state_ != State::Closed) return state_ == State::Open;
+  if (silent_) {
+    channels_.assign(initialChannels, Channel{});
+    cursor_ = 0;
+    driver_ = "silent";
+    state_ = State::Open;
+    return true;
+  }
   std::string missing;
   if (!MixerLibrary::Load(missing)) {
     Log::Error(Log::Format("Audio: no sound mixer ({0}); the game plays silently", missing));
@@ -109,7 +122,10 @@ bool AudioDevice::OpenMixer() {
 }
 
 void AudioDevice::Close() {
-  if (state_ == State::Open) {
+  if (state_ == State::Open && silent_) {
+    channels_.clear();
+    stream_ = Channel{};
+  } else if (state_ == State::Open) {
     StopStream(false);
     Mix().HaltChannel(-1);
     Mix().SetPostMix(nullptr, nullptr);
@@ -126,14 +142,14 @@ void AudioDevice::Close() {
 
 int AudioDevice::playingCount() const {
   if (!isOpen()) return 0;
-  if (!followsFrameTime_) return Mix().Playing(-1) + StreamSounding();
+  if (!followsFrameTime_ && !silent_) return Mix().Playing(-1) + StreamSounding();
   int count = StreamSounding();
   for (int channel = 0; channel < channelCount(); ++channel) count += Sounding(channel);
   return count;
 }
 
 bool AudioDevice::Sounding(int channel) const {
-  if (!followsFrameTime_) return Mix().Playing(channel);
+  if (!followsFrameTime_ && !silent_) return Mix().Playing(channel);
   const Channel& c = channels_[channel];
   return c.clip && Time::time < c.endsAt;
 }
@@ -145,12 +161,14 @@ AudioDevice::Voice AudioDevice::Play(const std::shared_ptr<AudioClip>& clip, Aud
     if (Voice voice = PlayStream(clip, volume); voice.id) return voice;
   }
   // Choosing the channel may cut an older sound: its stop goes in the journal first.
-  int channel = Open() && clip->chunk() ? FreeChannel(kind) : -1;
+  int channel = Open() && (silent_ || clip->chunk()) ? FreeChannel(kind) : -1;
   journal_.Record(AudioJournal::Event::Started, kind, clip->name(), volume);
   if (channel < 0) return {};
-  Mix().Volume(channel, MixVolume(volume));
-  Route(channel, kind, volume);
-  if (Mix().PlayChannel(channel, clip->chunk_, kind == AudioJournal::Kind::Loop ? -1 : 0) < 0) return {};
+  if (!silent_) {
+    Mix().Volume(channel, MixVolume(volume));
+    Route(channel, kind, volume);
+    if (Mix().PlayChannel(channel, clip->chunk_, kind == AudioJournal::Kind::Loop ? -1 : 0) < 0) return {};
+  }
   Channel& c = channels_[channel];
   c.id = ++lastId_;
   c.clip = clip;
@@ -161,6 +179,11 @@ AudioDevice::Voice AudioDevice::Play(const std::shared_ptr<AudioClip>& clip, Aud
 }
 
 AudioDevice::Voice AudioDevice::PlayStream(const std::shared_ptr<AudioClip>& clip, float volume) {
+  if (silent_) {
+    journal_.Record(AudioJournal::Event::Started, AudioJournal::Kind::Loop, clip->name(), volume);
+    stream_ = {++lastId_, clip, AudioJournal::Kind::Loop, volume, std::numeric_limits<double>::infinity()};
+    return {stream_.id, kStreamChannel};
+  }
   Mix_Music* music = clip->OpenStream();
   if (!music) return {};
   // The stream is mixed before the channels and reaches the limiter with them, on the music bus.
@@ -175,14 +198,19 @@ AudioDevice::Voice AudioDevice::PlayStream(const std::shared_ptr<AudioClip>& cli
   return {stream_.id, kStreamChannel};
 }
 
-bool AudioDevice::StreamSounding() const { return isOpen() && music_ && (followsFrameTime_ || Mix().PlayingMusic()); }
+bool AudioDevice::StreamSounding() const {
+  if (silent_) return isOpen() && stream_.clip;
+  return isOpen() && music_ && (followsFrameTime_ || Mix().PlayingMusic());
+}
 
 void AudioDevice::StopStream(bool told) {
-  if (!music_) return;
+  if (!music_ && !stream_.clip) return;
   if (told && StreamSounding())
     journal_.Record(AudioJournal::Event::Stopped, stream_.kind, stream_.clip->name(), stream_.volume);
-  Mix().HaltMusic();
-  Mix().FreeMusic(music_);
+  if (music_) {
+    Mix().HaltMusic();
+    Mix().FreeMusic(music_);
+  }
   music_ = nullptr;
   stream_ = Channel{};
 }
@@ -199,7 +227,7 @@ int AudioDevice::FreeChannel(AudioJournal::Kind kind) {
   }
   if (count < maximumChannels) {
     int grown = std::min(count * 2, maximumChannels);
-    if (Mix().AllocateChannels(grown) == grown) {
+    if (silent_ || Mix().AllocateChannels(grown) == grown) {
       channels_.resize(grown);
       cursor_ = count + 1;
       return count;
@@ -217,7 +245,7 @@ int AudioDevice::FreeChannel(AudioJournal::Kind kind) {
 void AudioDevice::Halt(int channel) {
   Channel& c = channels_[channel];
   if (c.clip && Sounding(channel)) journal_.Record(AudioJournal::Event::Stopped, c.kind, c.clip->name(), c.volume);
-  Mix().HaltChannel(channel);
+  if (!silent_) Mix().HaltChannel(channel);
   c = Channel{};
 }
 
@@ -232,11 +260,12 @@ void AudioDevice::SetVolume(Voice voice, float volume) {
   volume = std::clamp(volume, 0.f, 1.f);
   if (voice.channel == kStreamChannel) {
     stream_.volume = volume;
-    Mix().VolumeMusic(MixVolume(volume * MixBus::musicGain));
+    if (!silent_) Mix().VolumeMusic(MixVolume(volume * MixBus::musicGain));
     return;
   }
   Channel& c = channels_[voice.channel];
   c.volume = volume;
+  if (silent_) return;
   Mix().Volume(voice.channel, MixVolume(volume));
   gains_[voice.channel].store(c.volume * MixBus::Gain(BusFor(c.kind)));
 }
@@ -244,7 +273,9 @@ void AudioDevice::SetVolume(Voice voice, float volume) {
 float AudioDevice::volume(Voice voice) const {
   if (!IsPlaying(voice)) return 0.f;
   if (voice.channel == kStreamChannel) return stream_.volume;
-  return float(Mix().Volume(voice.channel, -1)) / MIX_MAX_VOLUME;
+  // In the mixer's steps, as the mixer would give it back.
+  const int steps = silent_ ? MixVolume(channels_[voice.channel].volume) : Mix().Volume(voice.channel, -1);
+  return float(steps) / MIX_MAX_VOLUME;
 }
 
 void AudioDevice::Stop(Voice voice) {

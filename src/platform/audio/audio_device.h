@@ -57,7 +57,8 @@ class AudioDevice {
   void HoldOpening(bool held) { openingHeld_ = held; }
   bool openingHeld() const { return openingHeld_ && state_ == State::Closed; }
   bool isOpen() const { return state_ == State::Open; }
-  // The SDL audio driver in use ("dummy" when silent), empty before opening.
+  // The SDL audio driver in use ("dummy" when no device opened, "silent" when SetSilent asked for
+  // none), empty before opening.
   const std::string& driverName() const { return driver_; }
   int channelCount() const { return static_cast<int>(channels_.size()); }
   // Sounds playing now: the channels, counted from the mixer, and the music stream.
@@ -74,6 +75,14 @@ class AudioDevice {
   void StopAll();
 
   AudioJournal& journal() { return journal_; }
+
+  // On, the output opens silent: no sound device and no mixer, and no clip is decoded, while
+  // sounds are given channels, told in the journal and count as playing for their clip's length
+  // in game time, as on a fixed step. For a run nobody hears (headless): the mixer, the decoders
+  // it brings and its thread are about a tenth of such a run's memory. Changing it closes an
+  // output open the other way, so the next sound opens the one asked for.
+  void SetSilent(bool on);
+  bool silent() const { return silent_; }
 
   // On, a sound counts as playing for its clip's length in game time (Time::time) from its
   // start, whatever the mixer's thread has played meanwhile: a run on a fixed step then picks
@@ -126,4 +135,5 @@ class AudioDevice {
   bool initedSubsystem_ = false;
   bool followsFrameTime_ = false;
   bool openingHeld_ = false;
+  bool silent_ = false;
 };

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 // Raised whenever the file layout or the way pictures are rasterised changes, so that rasters
 // of an older game are made again rather than misread.
-constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::uint32_t kFormatVersion = 2;
 constexpr std::array<char, 4> kMagic = {'T', 'R', 'R', 'S'};
 constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_RGBA32;
 
@@ -76,11 +76,17 @@ SDL_Surface* RasterStore::Load(const Sprite& sprite, int width, int height) {
   Unmap();
   const int fd = open(FileFor(sprite, width, height).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  const std::size_t size = PixelBytes(width, height);
   struct stat file {};
-  // A file of another length is cut short or damaged; one of this length is mapped whole, its
-  // pages brought in at once.
-  const bool whole = fstat(fd, &file) == 0 && std::size_t(file.st_size) == sizeof(Header) + size;
+  // The header says the raster's own size (the decoder may have made it a pixel off the shape
+  // asked for); a file of another length than that is cut short or damaged. A sound one is
+  // mapped whole, its pages brought in at once.
+  Header header;
+  const bool read = fstat(fd, &file) == 0 && std::size_t(file.st_size) > sizeof header &&
+                    pread(fd, &header, sizeof header, 0) == ssize_t(sizeof header);
+  const bool plausible = read && header.width > 0 && header.height > 0 && header.width <= std::uint32_t(width) + 1 &&
+                         header.height <= std::uint32_t(height) + 1;
+  const std::size_t size = plausible ? PixelBytes(int(header.width), int(header.height)) : 0;
+  const bool whole = plausible && std::size_t(file.st_size) == sizeof(Header) + size;
   void* mapped = whole ? mmap(nullptr, sizeof(Header) + size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, fd, 0)
                        : MAP_FAILED;
   close(fd);
@@ -90,24 +96,22 @@ SDL_Surface* RasterStore::Load(const Sprite& sprite, int width, int height) {
   }
   mapped_ = mapped;
   mappedSize_ = sizeof(Header) + size;
-  Header header;
-  std::memcpy(&header, mapped, sizeof header);
   void* pixels = static_cast<char*>(mapped) + sizeof header;
-  const bool sound = header.magic == kMagic && header.version == kFormatVersion &&
-                     header.width == std::uint32_t(width) && header.height == std::uint32_t(height);
+  const bool sound = header.magic == kMagic && header.version == kFormatVersion;
   if (!sound || header.contentHash != sprite.contentHash() || ContentHash(pixels, size) != header.pixelHash) {
     Unmap();
     ++rejected_;
     return nullptr;
   }
   // The pitch of a 32-bit surface is its width in bytes, so the pixels are one run.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, kPixelFormat);
+  const int w = int(header.width), h = int(header.height);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, kPixelFormat);
   if (!surface) return nullptr;
   ++hits_;
   return surface;
 }
 
-void RasterStore::Save(const Sprite& sprite, SDL_Surface* surface) {
+void RasterStore::Save(const Sprite& sprite, int width, int height, SDL_Surface* surface) {
   if (!enabled() || !writable_ || !surface) return;
   if (!madeDirectory_) {
     std::error_code error;
@@ -125,7 +129,7 @@ void RasterStore::Save(const Sprite& sprite, SDL_Surface* surface) {
   header.height = std::uint32_t(pixels->h);
   const std::size_t size = PixelBytes(pixels->w, pixels->h);
   header.pixelHash = ContentHash(pixels->pixels, size);
-  std::string file = FileFor(sprite, pixels->w, pixels->h);
+  std::string file = FileFor(sprite, width, height);
   Write(file, &header, sizeof header, pixels->pixels, size);
   if (pixels != surface) SDL_FreeSurface(pixels);
 }

@@ -27,13 +27,16 @@ class RasterStore {
   RasterStore& operator=(const RasterStore&) = delete;
 
   bool enabled() const { return !directory_.empty(); }
-  // The kept raster of `sprite` at width x height, as RGBA pixels in a surface the caller frees;
-  // null when none is kept or the kept one is stale or damaged. The pixels are the file's own,
+  // The kept raster of `sprite` asked for at width x height, as RGBA pixels in a surface the
+  // caller frees; null when none is kept or the kept one is stale or damaged. The pixels are the file's own,
   // mapped rather than copied (a window-sized sky is read, zeroed and copied in no time then),
   // and stay valid until the next Load or the store's end: long enough to make a texture.
   SDL_Surface* Load(const Sprite& sprite, int width, int height);
-  // Keeps `surface` as the raster of `sprite` at the surface's size.
-  void Save(const Sprite& sprite, SDL_Surface* surface);
+  // Keeps `surface` as the raster of `sprite` asked for at width x height. It is kept under the
+  // shape asked for, which the next run asks for again, while the surface may be a pixel off it:
+  // the SVG decoder rounds a stretched picture's sides its own way (a bar asked for at 250 x 26
+  // comes out 249 x 26), and such a raster was never found again.
+  void Save(const Sprite& sprite, int width, int height, SDL_Surface* surface);
 
   // Rasters read back whole, and files passed over as stale or damaged, since this store was made.
   int hits() const { return hits_; }

@@ -66,7 +66,7 @@ TextureRegion SpriteCache::Make(const Sprite& sprite, SpriteRaster::Size shape) 
     surface = SpriteRaster::Make(sprite, shape);
     if (!surface) return {};
     ++rasterCount_;
-    store_.Save(sprite, surface);
+    store_.Save(sprite, shape.width, shape.height, surface);
   }
   TextureRegion region = atlas_ ? atlas_->Add(surface) : TextureRegion{};
   if (!region.texture) {
