@@ -79,10 +79,11 @@ SDL_Surface* RasterStore::Load(const Sprite& sprite, int width, int height) {
   const std::size_t size = PixelBytes(width, height);
   struct stat file {};
   // A file of another length is cut short or damaged; one of this length is mapped whole, its
-  // pages brought in at once.
+  // pages brought in at once, and read-only: brought in for writing, every page of a private
+  // mapping is copied first (the sky's took most of a millisecond).
   const bool whole = fstat(fd, &file) == 0 && std::size_t(file.st_size) == sizeof(Header) + size;
-  void* mapped = whole ? mmap(nullptr, sizeof(Header) + size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, fd, 0)
-                       : MAP_FAILED;
+  void* mapped =
+      whole ? mmap(nullptr, sizeof(Header) + size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : MAP_FAILED;
   close(fd);
   if (mapped == MAP_FAILED) {
     ++rejected_;
