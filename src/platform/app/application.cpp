@@ -39,6 +39,12 @@ bool DrawsNowhere(const char* driver) {
 // before main(): what --stats counts the first frame from.
 const double programStart = SteadySeconds();
 
+// No SDL timer: the game calls none, and its subsystem starts a thread at once. While the
+// process still has one thread the C library reads files without locking them, and the X
+// connection reads the keyboard's compose table (half a megabyte, a character at a time) as the
+// video system starts: with the timer's thread alive that reading took 5 ms longer.
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
 }  // namespace
 
 Application::Application(AppOptions options, std::optional<ReplayFile> replay)
@@ -65,7 +71,7 @@ Application::~Application() {
   if (options_.headless) AudioDevice::instance().SetSilent(false);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  if (videoStarted_) SDL_QuitSubSystem(kSubsystems);
 }
 
 void Application::RunOnGameTime() {
@@ -148,7 +154,7 @@ bool Application::HasDisplay() {
       Log::Format("Tilerise: no display to open a window on (SDL found only its \"{0}\" video driver); run with "
                   "--headless to play without one",
                   driver ? driver : "none"));
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  SDL_QuitSubSystem(kSubsystems);
   videoStarted_ = false;
   return false;
 }
@@ -170,7 +176,7 @@ bool Application::Open() {
   // Touches arrive as touches; the copies SDL would make of them as mouse events are not wanted.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (!videoStarted_) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
       Fail(Log::Format("Tilerise: cannot start the video system: {0}; without a display, run with --headless",
                        SDL_GetError()));
       return false;

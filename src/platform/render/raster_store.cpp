@@ -79,7 +79,8 @@ SDL_Surface* RasterStore::Load(const Sprite& sprite, int width, int height) {
   struct stat file {};
   // The header says the raster's own size (the decoder may have made it a pixel off the shape
   // asked for); a file of another length than that is cut short or damaged. A sound one is
-  // mapped whole, its pages brought in at once.
+  // mapped whole, its pages brought in at once, and read-only: brought in for writing, every
+  // page of a private mapping is copied first (the sky's took most of a millisecond).
   Header header;
   const bool read = fstat(fd, &file) == 0 && std::size_t(file.st_size) > sizeof header &&
                     pread(fd, &header, sizeof header, 0) == ssize_t(sizeof header);
@@ -87,8 +88,8 @@ SDL_Surface* RasterStore::Load(const Sprite& sprite, int width, int height) {
                          header.height <= std::uint32_t(height) + 1;
   const std::size_t size = plausible ? PixelBytes(int(header.width), int(header.height)) : 0;
   const bool whole = plausible && std::size_t(file.st_size) == sizeof(Header) + size;
-  void* mapped = whole ? mmap(nullptr, sizeof(Header) + size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, fd, 0)
-                       : MAP_FAILED;
+  void* mapped =
+      whole ? mmap(nullptr, sizeof(Header) + size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : MAP_FAILED;
   close(fd);
   if (mapped == MAP_FAILED) {
     ++rejected_;

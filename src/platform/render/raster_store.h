@@ -28,9 +28,10 @@ class RasterStore {
 
   bool enabled() const { return !directory_.empty(); }
   // The kept raster of `sprite` asked for at width x height, as RGBA pixels in a surface the
-  // caller frees; null when none is kept or the kept one is stale or damaged. The pixels are the file's own,
-  // mapped rather than copied (a window-sized sky is read, zeroed and copied in no time then),
-  // and stay valid until the next Load or the store's end: long enough to make a texture.
+  // caller frees; null when none is kept or the kept one is stale or damaged. The pixels are the
+  // file's own, mapped read-only rather than copied (a window-sized sky is read, zeroed and
+  // copied in no time then), and stay valid until the next Load or the store's end: long enough
+  // to make a texture from, never to draw into.
   SDL_Surface* Load(const Sprite& sprite, int width, int height);
   // Keeps `surface` as the raster of `sprite` asked for at width x height. It is kept under the
   // shape asked for, which the next run asks for again, while the surface may be a pixel off it:
