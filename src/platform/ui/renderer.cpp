@@ -243,7 +243,11 @@ void Renderer::RunStage(FrameStage stage) {
   s.outputHeight = list.height;
   list.background = {Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b), Channel(clearColor.a)};
   engine_.rootObjects(s.roots);
-  for (const SceneObject* root : s.roots) DrawObject(*root, Affine{}, 1, nullptr);
+  {
+    // Drawing only reads placements: each object's is checked once, as the walk reaches it.
+    RectTransform::HoldStill still;
+    for (const SceneObject* root : s.roots) DrawObject(*root, Affine{}, 1, nullptr);
+  }
   ClearWithOpeningFill(list);
   s.stats.meshesDrawn = int(list.commands.size());
   s.stats.geometryDraws = int(std::count_if(list.commands.begin(), list.commands.end(),
