@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,14 @@ struct ComponentType;
 // Constructors must stay free of side effects: templates check field types on a spare instance.
 class Component : public Object {
  public:
+  // The kinds the draw walk and the fade-group walk look for among every object's components
+  // each frame, told without a cast.
+  enum class Role : std::uint8_t { Behaviour, Graphic, FadeGroup, RectClip };
+
   Component() = default;
   ~Component() override = default;
+
+  Role role() const { return role_; }
 
   SceneObject& sceneObject() const { return *owner_; }
   RectTransform& transform() const;
@@ -43,6 +50,8 @@ class Component : public Object {
   int executionOrder() const { return executionOrder_; }
 
  protected:
+  explicit Component(Role role) : role_(role) {}
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -55,6 +64,7 @@ class Component : public Object {
   friend class SceneObject;
   SceneObject* owner_ = nullptr;
   int executionOrder_ = 0;
+  Role role_ = Role::Behaviour;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

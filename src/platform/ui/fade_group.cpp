@@ -9,8 +9,9 @@ template <class F>
 void ForEachGroup(const SceneObject& object, F&& visit) {
   for (const SceneObject* o = &object; o; o = o->parent()) {
     for (const auto& c : o->components()) {
-      auto* g = dynamic_cast<const FadeGroup*>(c.get());
-      if (!g || !g->isAlive() || !g->enabled()) continue;
+      if (c->role() != Component::Role::FadeGroup) continue;
+      auto* g = static_cast<const FadeGroup*>(c.get());
+      if (!g->isAlive() || !g->enabled()) continue;
       if (!visit(*g) || g->ignoreParentGroups) return;
     }
   }

@@ -13,7 +13,7 @@ constexpr int kMousePointer = 0;
 
 bool HasEnabledClip(const SceneObject& object) {
   for (const auto& c : object.components())
-    if (c->isAlive() && c->enabled() && dynamic_cast<const RectClip*>(c.get())) return true;
+    if (c->role() == Component::Role::RectClip && c->isAlive() && c->enabled()) return true;
   return false;
 }
 
@@ -41,8 +41,9 @@ Graphic* HitIn(const SceneObject& object, Vec2 parentPoint, Vec2 worldPoint) {
   if (!inside) return nullptr;
   const auto& components = object.components();
   for (auto it = components.rbegin(); it != components.rend(); ++it) {
-    auto* g = dynamic_cast<Graphic*>(it->get());
-    if (g && g->isAlive() && Accepts(*g, worldPoint)) return g;
+    if ((*it)->role() != Component::Role::Graphic) continue;
+    auto* g = static_cast<Graphic*>(it->get());
+    if (g->isAlive() && Accepts(*g, worldPoint)) return g;
   }
   return nullptr;
 }

@@ -330,11 +330,12 @@ void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, 
   const RectClip* rectClip = nullptr;
   for (const auto& c : object.components()) {
     if (!c->isAlive() || !c->enabled()) continue;
-    if (auto* group = dynamic_cast<const FadeGroup*>(c.get()); group && !ownsAlpha) {
+    if (c->role() == Component::Role::FadeGroup && !ownsAlpha) {
+      auto* group = static_cast<const FadeGroup*>(c.get());
       alpha *= group->alpha;
       ownsAlpha = group->ignoreParentGroups;
-    } else if (auto* r = dynamic_cast<const RectClip*>(c.get())) {
-      rectClip = r;
+    } else if (c->role() == Component::Role::RectClip) {
+      rectClip = static_cast<const RectClip*>(c.get());
     }
   }
   if (!ownsAlpha) alpha *= parentAlpha;
@@ -359,8 +360,9 @@ void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, 
   }
 
   for (const auto& c : object.components()) {
-    auto* graphic = dynamic_cast<const Graphic*>(c.get());
-    if (!graphic || !graphic->isAlive() || !graphic->enabled()) continue;
+    if (c->role() != Component::Role::Graphic) continue;
+    auto* graphic = static_cast<const Graphic*>(c.get());
+    if (!graphic->isAlive() || !graphic->enabled()) continue;
     state_->meshes.Reset();
     graphic->BuildMeshes(state_->meshes);
     const int first = int(state_->list.commands.size());
