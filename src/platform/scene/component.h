@@ -55,7 +55,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // A type without an Update of its own lands here once and is then left out of the frame's
+  // updates: most components (images, colliders) have none, and calling every one of them
+  // each frame was a good part of the update stage.
+  virtual void Update() { updatesNothing_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -71,6 +74,7 @@ class Component : public Object {
   bool queuedForStart_ = false;
   bool onEnableCalled_ = false;
   bool ending_ = false;
+  bool updatesNothing_ = false;
 };
 
 // Components are always used with their objects; the template above is defined there.
