@@ -233,6 +233,7 @@ void Engine::DestroyComponent(Component& c) {
   if (it == list.end()) return;
   doomedComponents_.push_back(std::move(*it));
   list.erase(it);
+  owner.RefreshRoles();
 }
 
 // ---- the frame ----

@@ -8,6 +8,7 @@ namespace {
 template <class F>
 void ForEachGroup(const SceneObject& object, F&& visit) {
   for (const SceneObject* o = &object; o; o = o->parent()) {
+    if (!o->holds(Component::Role::FadeGroup)) continue;
     for (const auto& c : o->components()) {
       if (c->role() != Component::Role::FadeGroup) continue;
       auto* g = static_cast<const FadeGroup*>(c.get());

@@ -39,6 +39,9 @@ constexpr float kBackdropGrowthWindows = 0.25f;
 
 constexpr float kPi = 3.14159265358979f;
 
+// What the draw walk goes through on an object with none of the components it looks for.
+const std::vector<std::unique_ptr<Component>> kNoComponents;
+
 Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
 
 // How many commands two lists begin with in common, up to the first run of triangles.
@@ -328,7 +331,8 @@ void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, 
   float alpha = 1;
   bool ownsAlpha = false;
   const RectClip* rectClip = nullptr;
-  for (const auto& c : object.components()) {
+  const bool groupsOrClips = object.holds(Component::Role::FadeGroup) || object.holds(Component::Role::RectClip);
+  for (const auto& c : groupsOrClips ? object.components() : kNoComponents) {
     if (!c->isAlive() || !c->enabled()) continue;
     if (c->role() == Component::Role::FadeGroup && !ownsAlpha) {
       auto* group = static_cast<const FadeGroup*>(c.get());
@@ -359,7 +363,7 @@ void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, 
     clip = &own;
   }
 
-  for (const auto& c : object.components()) {
+  for (const auto& c : object.holds(Component::Role::Graphic) ? object.components() : kNoComponents) {
     if (c->role() != Component::Role::Graphic) continue;
     auto* graphic = static_cast<const Graphic*>(c.get());
     if (!graphic->isAlive() || !graphic->enabled()) continue;
