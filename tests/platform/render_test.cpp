@@ -147,6 +147,40 @@ TEST_F(Render, RectClipCutsOffWhatLiesOutside) {
   EXPECT_EQ(InkOf(p).count, 60 * 60 + 10 * 10);
 }
 
+// The draw walk passes objects that hold no graphic, fade group or clip by a note each object
+// keeps of what it holds: components put on or taken off after a frame show at the next one.
+TEST_F(Render, ComponentsPutOnOrTakenOffShowAtTheNextFrame) {
+  struct Case {
+    const char* name;
+    void (*before)(SceneObject& box);
+    void (*after)(SceneObject& box);
+    Color seen;  // at a point inside the box's child but outside the box
+  };
+  const Case cases[] = {
+      {"a clip put on", [](SceneObject&) {}, [](SceneObject& b) { b.AddComponent<RectClip>(); }, kBlack},
+      {"a clip taken off", [](SceneObject& b) { b.AddComponent<RectClip>(); },
+       [](SceneObject& b) { b.GetComponent<RectClip>()->Destroy(); }, kRed},
+      {"a fade group put on", [](SceneObject&) {}, [](SceneObject& b) { b.AddComponent<FadeGroup>()->alpha = 0; },
+       kBlack},
+      {"one of two fade groups taken off",
+       [](SceneObject& b) {
+         b.AddComponent<FadeGroup>()->alpha = 0;
+         b.AddComponent<FadeGroup>();
+       },
+       [](SceneObject& b) { b.components().back()->Destroy(); }, kBlack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* box = Box(50, 50, 60, 60);
+    Box(-40, -40, 140, 140, box)->AddComponent<Image>()->color = kRed;
+    c.before(*box);
+    Draw();
+    c.after(*box);
+    EXPECT_TRUE(Near(Draw().at(20, 20), c.seen));
+    box->Destroy();
+  }
+}
+
 TEST_F(Render, SiblingOrderActivityAndEnabledDecideWhatShows) {
   SceneObject* first = Box(0, 0, 50, 50);
   first->AddComponent<Image>()->color = kRed;

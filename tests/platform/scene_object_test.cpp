@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/scene/engine.h"
 
 namespace {
@@ -150,4 +152,97 @@ TEST(RectTransformChain, TheLeafOfATenThousandDeepChainIsSizedAndPlaced) {
   EXPECT_EQ(leaf->transform.parentSize(), (Vec2{300, 200}));
   EXPECT_EQ(leaf->transform.position(), (Vec3{9999, -9999, 0}));
   EXPECT_EQ(leaf->transform.GetWorldCorners()[0], (Vec2{9999 - 150, -9999 - 100}));
+}
+
+namespace {
+// A grandparent, a parent stretched inside it and a child stretched inside that, plus another
+// object to move things under. Built afresh, nothing is worked out yet.
+struct Family {
+  Engine engine;
+  SceneObject* grandparent = engine.CreateObject("grandparent");
+  SceneObject* parent = engine.CreateObject("parent", grandparent);
+  SceneObject* child = engine.CreateObject("child", parent);
+  SceneObject* other = engine.CreateObject("other");
+
+  Family() {
+    grandparent->transform.sizeDelta = {400, 300};
+    grandparent->transform.anchoredPosition = {50, 60};
+    parent->transform.anchorMin = {0, 0};
+    parent->transform.anchorMax = {1, 0.5f};
+    parent->transform.sizeDelta = {-20, 10};
+    parent->transform.anchoredPosition = {3, 4};
+    child->transform.anchorMin = {0.25f, 0};
+    child->transform.anchorMax = {1, 1};
+    child->transform.pivot = {0, 1};
+    child->transform.sizeDelta = {-8, -6};
+    other->transform.sizeDelta = {90, 70};
+    other->transform.anchoredPosition = {-30, 15};
+    other->transform.localScale = {1.5f, 0.75f, 1};
+  }
+};
+
+struct Placed {
+  std::array<Vec2, 4> corners;
+  Vec2 size, parentSize;
+  Vec3 position;
+};
+
+Placed PlacedChild(const Family& f) {
+  const RectTransform& t = f.child->transform;
+  return {t.GetWorldCorners(), t.size(), t.parentSize(), t.position()};
+}
+
+struct Change {
+  const char* label;
+  void (*apply)(Family&);
+};
+
+const Change kChanges[] = {
+    {"the parent moves", [](Family& f) { f.parent->transform.anchoredPosition.x += 7; }},
+    {"the parent grows", [](Family& f) { f.parent->transform.sizeDelta.y += 12; }},
+    {"the parent's pivot moves",
+     [](Family& f) {
+       f.parent->transform.pivot = {0, 0};
+     }},
+    {"the grandparent grows", [](Family& f) { f.grandparent->transform.sizeDelta.x -= 40; }},
+    {"the grandparent scales",
+     [](Family& f) {
+       f.grandparent->transform.localScale = {2, 0.5f, 1};
+     }},
+    {"the grandparent turns", [](Family& f) { f.grandparent->transform.localRotation = 30; }},
+    {"the parent takes another's values whole",
+     [](Family& f) {
+       static_cast<RectValues&>(f.parent->transform) = static_cast<const RectValues&>(f.other->transform);
+     }},
+    {"the child moves under another object", [](Family& f) { f.child->SetParent(f.other, false); }},
+    {"the child moves under another object, keeping its place", [](Family& f) { f.child->SetParent(f.other); }},
+    {"the parent moves under another object", [](Family& f) { f.parent->SetParent(f.other, false); }},
+    {"the child moves to the top", [](Family& f) { f.child->SetParent(nullptr, false); }},
+    {"the parent is sized from its anchors", [](Family& f) { f.parent->transform.SetSizeWithCurrentAnchors(0, 123); }},
+};
+}  // namespace
+
+// Each transform keeps what it worked out last: after any change above it, it must read as one
+// that never worked anything out, to the last bit.
+TEST(RectTransform, AChildFollowsEveryChangeAboveIt) {
+  for (const Change& c : kChanges) {
+    SCOPED_TRACE(c.label);
+    Family kept;
+    PlacedChild(kept);
+    {
+      RectTransform::HoldStill still;
+      PlacedChild(kept);
+    }
+    c.apply(kept);
+    Family fresh;
+    c.apply(fresh);
+    Placed got = PlacedChild(kept), want = PlacedChild(fresh);
+    EXPECT_EQ(got.corners, want.corners);
+    EXPECT_EQ(got.size, want.size);
+    EXPECT_EQ(got.parentSize, want.parentSize);
+    EXPECT_EQ(got.position, want.position);
+    // And once more while the scene holds still, where what was checked is taken as it stands.
+    RectTransform::HoldStill still;
+    EXPECT_EQ(PlacedChild(kept).corners, want.corners);
+  }
 }

@@ -147,7 +147,11 @@ void PhysicsWorld::RunStage(FrameStage stage) {
 
 void PhysicsWorld::Step() {
   cachedParent_ = nullptr;
-  for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SyncBeforeStep();
+  {
+    // Bodies are placed from their objects here, and no object moves until the step is over.
+    RectTransform::HoldStill still;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SyncBeforeStep();
+  }
   world_->Step(settings_.fixedTimeStep, settings_.velocityIterations, settings_.positionIterations);
   for (RigidBody* body : bodies_) body->HoldFrozenAxes();
   WriteBack();

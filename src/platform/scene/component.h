@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,14 @@ struct ComponentType;
 // Constructors must stay free of side effects: templates check field types on a spare instance.
 class Component : public Object {
  public:
+  // The kinds the draw walk and the fade-group walk look for among every object's components
+  // each frame, told without a cast.
+  enum class Role : std::uint8_t { Behaviour, Graphic, FadeGroup, RectClip };
+
   Component() = default;
   ~Component() override = default;
+
+  Role role() const { return role_; }
 
   SceneObject& sceneObject() const { return *owner_; }
   RectTransform& transform() const;
@@ -43,10 +50,15 @@ class Component : public Object {
   int executionOrder() const { return executionOrder_; }
 
  protected:
+  explicit Component(Role role) : role_(role) {}
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // A type without an Update of its own lands here once and is then left out of the frame's
+  // updates: most components (images, colliders) have none, and calling every one of them
+  // each frame was a good part of the update stage.
+  virtual void Update() { updatesNothing_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -55,12 +67,14 @@ class Component : public Object {
   friend class SceneObject;
   SceneObject* owner_ = nullptr;
   int executionOrder_ = 0;
+  Role role_ = Role::Behaviour;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool queuedForStart_ = false;
   bool onEnableCalled_ = false;
   bool ending_ = false;
+  bool updatesNothing_ = false;
 };
 
 // Components are always used with their objects; the template above is defined there.

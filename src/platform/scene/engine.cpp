@@ -233,6 +233,7 @@ void Engine::DestroyComponent(Component& c) {
   if (it == list.end()) return;
   doomedComponents_.push_back(std::move(*it));
   list.erase(it);
+  owner.RefreshRoles();
 }
 
 // ---- the frame ----
@@ -297,7 +298,9 @@ void Engine::RunUpdates() {
   std::size_t count = updates_.size();
   for (std::size_t i = 0; i < count && i < updates_.size(); ++i) {
     Component* c = updates_[i];
-    if (c->isAlive() && c->onEnableCalled_) c->Update();
+    if (!c->isAlive() || !c->onEnableCalled_) continue;
+    c->Update();
+    if (c->updatesNothing_) updatesDirty_ = true;
   }
 }
 
@@ -347,7 +350,7 @@ void Engine::RunInvokes() {
 
 void Engine::FreeDestroyed() {
   if (updatesDirty_) {
-    std::erase_if(updates_, [](const Component* c) { return !c->isAlive(); });
+    std::erase_if(updates_, [](const Component* c) { return !c->isAlive() || c->updatesNothing_; });
     std::erase_if(starting_, [](const Component* c) { return !c->isAlive(); });
     updatesDirty_ = false;
   }

@@ -1,6 +1,7 @@
 #include "platform/scene/rect_transform.h"
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "platform/scene/scene_object.h"
@@ -11,30 +12,16 @@ const RectTransform* ParentOf(const SceneObject& o) {
   return p ? &p->transform : nullptr;
 }
 
-// The transforms from the top-level one down to a given one. Sizes and matrices are worked out
-// top-down along it, so each ancestor is visited once per call rather than once per level below
-// it, and no call recurses.
-class Chain {
- public:
-  explicit Chain(const RectTransform& last) {
-    for (const RectTransform* t = &last; t; t = ParentOf(t->owner())) {
-      if (count_ < inline_.size()) inline_[count_] = t;
-      else more_.push_back(t);
-      ++count_;
-    }
-  }
-  std::size_t size() const { return count_; }
-  // From the top: 0 is the top-level transform.
-  const RectTransform& operator[](std::size_t fromTop) const {
-    std::size_t fromLast = count_ - 1 - fromTop;
-    return fromLast < inline_.size() ? *inline_[fromLast] : *more_[fromLast - inline_.size()];
-  }
+// Every state worked out gets a number never given before, so a child can tell its parent's
+// state from any other, that parent's earlier ones and those of a parent it had before.
+std::uint64_t nextStamp = 1;
+// The still spell under way (see RectTransform::HoldStill); 0 while transforms may change.
+std::uint64_t stillSpell = 0;
+std::uint64_t nextSpell = 1;
 
- private:
-  std::array<const RectTransform*, 32> inline_{};
-  std::vector<const RectTransform*> more_;
-  std::size_t count_ = 0;
-};
+// Fifteen floats and no padding, so comparing the bytes compares the values.
+static_assert(sizeof(RectValues) == 15 * sizeof(float));
+bool SameValues(const RectValues& a, const RectValues& b) { return std::memcmp(&a, &b, sizeof(RectValues)) == 0; }
 
 Vec2 SizeIn(Vec2 parentSize, const RectValues& v) { return parentSize.scaled(v.anchorMax - v.anchorMin) + v.sizeDelta; }
 
@@ -43,24 +30,55 @@ Vec2 AnchorReferenceIn(const RectValues& parent, Vec2 parentSize, const RectValu
   Vec2 at = v.anchorMin + (v.anchorMax - v.anchorMin).scaled(v.pivot);
   return pr.min() + pr.size().scaled(at);
 }
-
-// The size of `chain[upTo]`.
-Vec2 SizeAlong(const Chain& chain, std::size_t upTo) {
-  Vec2 s{};
-  for (std::size_t i = 0; i <= upTo; ++i) s = SizeIn(s, chain[i]);
-  return s;
-}
 }  // namespace
 
-Vec2 RectTransform::parentSize() const {
-  Chain chain(*this);
-  return chain.size() < 2 ? Vec2{} : SizeAlong(chain, chain.size() - 2);
+RectTransform::HoldStill::HoldStill() : outer_(stillSpell) {
+  if (!outer_) stillSpell = nextSpell++;
 }
 
-Vec2 RectTransform::size() const {
-  Chain chain(*this);
-  return SizeAlong(chain, chain.size() - 1);
+RectTransform::HoldStill::~HoldStill() { stillSpell = outer_; }
+
+const RectTransform::Placement& RectTransform::placement() const {
+  if (stillSpell && placement_.checkedIn == stillSpell) return placement_;
+  // Up to the top, or to the first transform checked in this still spell, then checked on the
+  // way down: no call recurses, however deep the chain.
+  std::array<const RectTransform*, 32> inlineChain;
+  std::vector<const RectTransform*> moreChain;
+  std::size_t count = 0;
+  const RectTransform* t = this;
+  for (; t && !(stillSpell && t->placement_.checkedIn == stillSpell); t = ParentOf(t->owner_)) {
+    if (count < inlineChain.size()) inlineChain[count] = t;
+    else moreChain.push_back(t);
+    ++count;
+  }
+  const Placement* above = t ? &t->placement_ : nullptr;
+  for (std::size_t i = count; i-- > 0;)
+    above = &(i < inlineChain.size() ? inlineChain[i] : moreChain[i - inlineChain.size()])->CheckUnder(above);
+  return placement_;
 }
+
+const RectTransform::Placement& RectTransform::CheckUnder(const Placement* above) const {
+  Placement& p = placement_;
+  const std::uint64_t parentStamp = above ? above->stamp : 0;
+  if (!p.stamp || p.parentStamp != parentStamp || !SameValues(p.values, *this)) {
+    p.values = *this;
+    p.parentStamp = parentStamp;
+    p.stamp = nextStamp++;
+    p.size = SizeIn(above ? above->size : Vec2{}, *this);
+    Vec2 reference = above ? AnchorReferenceIn(above->values, above->size, *this) : Vec2{};
+    p.local = Affine::TRS(reference + anchoredPosition, localRotation, {localScale.x, localScale.y});
+    p.worldReady = false;
+  }
+  p.checkedIn = stillSpell;
+  return p;
+}
+
+Vec2 RectTransform::parentSize() const {
+  const RectTransform* p = ParentOf(owner_);
+  return p ? p->placement().size : Vec2{};
+}
+
+Vec2 RectTransform::size() const { return placement().size; }
 
 Rect RectTransform::rect() const {
   Vec2 s = size();
@@ -70,7 +88,7 @@ Rect RectTransform::rect() const {
 Vec2 RectTransform::anchorReference() const {
   const RectTransform* p = ParentOf(owner_);
   if (!p) return {};
-  return AnchorReferenceIn(*p, p->size(), *this);
+  return AnchorReferenceIn(*p, p->placement().size, *this);
 }
 
 Vec3 RectTransform::localPosition() const { return {anchorReference() + anchoredPosition, localZ}; }
@@ -80,25 +98,17 @@ void RectTransform::SetLocalPosition(Vec3 p) {
   localZ = p.z;
 }
 
-Affine RectTransform::localMatrix() const {
-  return Affine::TRS(anchorReference() + anchoredPosition, localRotation, {localScale.x, localScale.y});
-}
+Affine RectTransform::localMatrix() const { return placement().local; }
 
 Affine RectTransform::worldMatrix() const {
-  Chain chain(*this);
-  // Sizes top-down first; the matrices then multiply bottom-up, in the order they always have.
-  // The sizes of a chain of usual depth stay on the stack: the renderer asks every frame.
-  std::array<Vec2, 32> inlineSizes;
-  std::vector<Vec2> moreSizes(chain.size() > inlineSizes.size() ? chain.size() : 0);
-  Vec2* sizes = moreSizes.empty() ? inlineSizes.data() : moreSizes.data();
-  for (std::size_t i = 0; i < chain.size(); ++i) sizes[i] = SizeIn(i == 0 ? Vec2{} : sizes[i - 1], chain[i]);
-  Affine m;
-  for (std::size_t i = chain.size(); i-- > 0;) {
-    const RectTransform& t = chain[i];
-    Vec2 reference = i == 0 ? Vec2{} : AnchorReferenceIn(chain[i - 1], sizes[i - 1], t);
-    Affine local = Affine::TRS(reference + t.anchoredPosition, t.localRotation, {t.localScale.x, t.localScale.y});
-    m = i + 1 == chain.size() ? local : local * m;
-  }
+  const Placement& own = placement();
+  if (own.worldReady) return own.world;
+  // The products run bottom-up, in the order they always have, so a placement comes out the
+  // same to the last bit; the chain above was checked by placement() just now.
+  Affine m = own.local;
+  for (const RectTransform* t = ParentOf(owner_); t; t = ParentOf(t->owner_)) m = t->placement_.local * m;
+  placement_.world = m;
+  placement_.worldReady = true;
   return m;
 }
 

@@ -101,9 +101,15 @@ void SceneObject::RefreshActiveInHierarchy() {
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
+  roles_ |= RoleBit(c->role());
   components_.push_back(std::move(component));
   engine_.Attach(*c);
   return c;
+}
+
+void SceneObject::RefreshRoles() {
+  roles_ = 0;
+  for (const auto& c : components_) roles_ |= RoleBit(c->role());
 }
 
 void SceneObject::Destroy() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,9 @@ class SceneObject final : public Object {
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Whether a component of this role is among the components, so that the walks of every
+  // frame (drawing, fade groups, hits) pass objects with none without reaching each component.
+  bool holds(Component::Role role) const { return roles_ & RoleBit(role); }
 
   void Destroy();
   bool isDestroyed() const { return !isAlive(); }
@@ -67,9 +71,12 @@ class SceneObject final : public Object {
   std::unique_ptr<SceneObject> DetachFromParent();
   void AttachTo(SceneObject* parent, std::unique_ptr<SceneObject> self);
   void RefreshActiveInHierarchy();
+  void RefreshRoles();
+  static std::uint8_t RoleBit(Component::Role role) { return std::uint8_t(1u << unsigned(role)); }
 
   Engine& engine_;
   SceneObject* parent_ = nullptr;
+  std::uint8_t roles_ = 0;  // RoleBit of each component's role
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;

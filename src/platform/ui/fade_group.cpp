@@ -8,9 +8,11 @@ namespace {
 template <class F>
 void ForEachGroup(const SceneObject& object, F&& visit) {
   for (const SceneObject* o = &object; o; o = o->parent()) {
+    if (!o->holds(Component::Role::FadeGroup)) continue;
     for (const auto& c : o->components()) {
-      auto* g = dynamic_cast<const FadeGroup*>(c.get());
-      if (!g || !g->isAlive() || !g->enabled()) continue;
+      if (c->role() != Component::Role::FadeGroup) continue;
+      auto* g = static_cast<const FadeGroup*>(c.get());
+      if (!g->isAlive() || !g->enabled()) continue;
       if (!visit(*g) || g->ignoreParentGroups) return;
     }
   }

@@ -7,6 +7,8 @@ class SceneObject;
 // taking pointer hits (blocksRaycasts off) or from being interactable.
 class FadeGroup : public Component {
  public:
+  FadeGroup() : Component(Role::FadeGroup) {}
+
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;

@@ -7,6 +7,8 @@
 // target of a pointer raycast. The renderer multiplies its colour by the fade-group alpha above.
 class Graphic : public Component {
  public:
+  Graphic() : Component(Role::Graphic) {}
+
   Color color = Color::white();
   bool raycastTarget = true;
 

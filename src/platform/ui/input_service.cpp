@@ -12,8 +12,9 @@ namespace {
 constexpr int kMousePointer = 0;
 
 bool HasEnabledClip(const SceneObject& object) {
+  if (!object.holds(Component::Role::RectClip)) return false;
   for (const auto& c : object.components())
-    if (c->isAlive() && c->enabled() && dynamic_cast<const RectClip*>(c.get())) return true;
+    if (c->role() == Component::Role::RectClip && c->isAlive() && c->enabled()) return true;
   return false;
 }
 
@@ -38,11 +39,12 @@ Graphic* HitIn(const SceneObject& object, Vec2 parentPoint, Vec2 worldPoint) {
     for (int i = object.childCount() - 1; i >= 0; --i)
       if (Graphic* hit = HitIn(*object.child(i), point, worldPoint)) return hit;
   }
-  if (!inside) return nullptr;
+  if (!inside || !object.holds(Component::Role::Graphic)) return nullptr;
   const auto& components = object.components();
   for (auto it = components.rbegin(); it != components.rend(); ++it) {
-    auto* g = dynamic_cast<Graphic*>(it->get());
-    if (g && g->isAlive() && Accepts(*g, worldPoint)) return g;
+    if ((*it)->role() != Component::Role::Graphic) continue;
+    auto* g = static_cast<Graphic*>(it->get());
+    if (g->isAlive() && Accepts(*g, worldPoint)) return g;
   }
   return nullptr;
 }

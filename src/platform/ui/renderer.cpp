@@ -39,6 +39,9 @@ constexpr float kBackdropGrowthWindows = 0.25f;
 
 constexpr float kPi = 3.14159265358979f;
 
+// What the draw walk goes through on an object with none of the components it looks for.
+const std::vector<std::unique_ptr<Component>> kNoComponents;
+
 Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
 
 // How many commands two lists begin with in common, up to the first run of triangles.
@@ -243,7 +246,11 @@ void Renderer::RunStage(FrameStage stage) {
   s.outputHeight = list.height;
   list.background = {Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b), Channel(clearColor.a)};
   engine_.rootObjects(s.roots);
-  for (const SceneObject* root : s.roots) DrawObject(*root, Affine{}, 1, nullptr);
+  {
+    // Drawing only reads placements: each object's is checked once, as the walk reaches it.
+    RectTransform::HoldStill still;
+    for (const SceneObject* root : s.roots) DrawObject(*root, Affine{}, 1, nullptr);
+  }
   ClearWithOpeningFill(list);
   s.stats.meshesDrawn = int(list.commands.size());
   s.stats.geometryDraws = int(std::count_if(list.commands.begin(), list.commands.end(),
@@ -324,13 +331,15 @@ void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, 
   float alpha = 1;
   bool ownsAlpha = false;
   const RectClip* rectClip = nullptr;
-  for (const auto& c : object.components()) {
+  const bool groupsOrClips = object.holds(Component::Role::FadeGroup) || object.holds(Component::Role::RectClip);
+  for (const auto& c : groupsOrClips ? object.components() : kNoComponents) {
     if (!c->isAlive() || !c->enabled()) continue;
-    if (auto* group = dynamic_cast<const FadeGroup*>(c.get()); group && !ownsAlpha) {
+    if (c->role() == Component::Role::FadeGroup && !ownsAlpha) {
+      auto* group = static_cast<const FadeGroup*>(c.get());
       alpha *= group->alpha;
       ownsAlpha = group->ignoreParentGroups;
-    } else if (auto* r = dynamic_cast<const RectClip*>(c.get())) {
-      rectClip = r;
+    } else if (c->role() == Component::Role::RectClip) {
+      rectClip = static_cast<const RectClip*>(c.get());
     }
   }
   if (!ownsAlpha) alpha *= parentAlpha;
@@ -354,9 +363,10 @@ void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, 
     clip = &own;
   }
 
-  for (const auto& c : object.components()) {
-    auto* graphic = dynamic_cast<const Graphic*>(c.get());
-    if (!graphic || !graphic->isAlive() || !graphic->enabled()) continue;
+  for (const auto& c : object.holds(Component::Role::Graphic) ? object.components() : kNoComponents) {
+    if (c->role() != Component::Role::Graphic) continue;
+    auto* graphic = static_cast<const Graphic*>(c.get());
+    if (!graphic->isAlive() || !graphic->enabled()) continue;
     state_->meshes.Reset();
     graphic->BuildMeshes(state_->meshes);
     const int first = int(state_->list.commands.size());
