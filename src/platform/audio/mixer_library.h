@@ -8,6 +8,8 @@
 // (MIDI, tracker music, FLAC, MP3, Opus and what they need in turn) take longer to load at exec
 // than every other library of the game together, and the first frame, shown before the output
 // opens, needs none of them.
+class SharedLibrary;
+
 class MixerLibrary {
  public:
   // Opens the library once and keeps it for the rest of the run; null, with the reason in
@@ -40,5 +42,5 @@ class MixerLibrary {
   decltype(&::Mix_HaltMusic) HaltMusic = nullptr;
 
  private:
-  bool Resolve(void* library, std::string& error);
+  bool Resolve(const SharedLibrary& library, std::string& error);
 };
