@@ -9,8 +9,8 @@
 
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/mesh_builder.h"
-#include "platform/render/png_file.h"
 #include "platform/render/picture_atlas.h"
+#include "platform/render/png_file.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/text_cache.h"
@@ -82,7 +82,6 @@ void ClearWithOpeningFill(DrawList& list) {
 
 struct Renderer::State {
   SDL_Renderer* target = nullptr;
-  bool software = false;  // the target paints on the CPU
   // Where small pictures share textures, so that a GPU target draws runs of them in one batch;
   // none on a CPU target, which gains nothing by it.
   std::unique_ptr<PictureAtlas> atlas;
@@ -152,7 +151,8 @@ struct Renderer::State {
       region = {};
     }
     if (!region.texture) {
-      region.texture = SDL_CreateTexture(target, pixels->format->format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+      region.texture =
+          SDL_CreateTexture(target, pixels->format->format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
       if (!region.texture) return {};
       region.w = region.textureWidth = pixels->w;
       region.h = region.textureHeight = pixels->h;
@@ -209,11 +209,13 @@ void Renderer::SetTarget(SDL_Renderer* target) {
   state_->unchanged = false;
   if (target) {
     SDL_RendererInfo info{};
-    state_->software = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    if (atlas == Atlas::Always || (atlas == Atlas::OnGpu && !state_->software))
+    const bool software = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (atlas == Atlas::Always || (atlas == Atlas::OnGpu && !software))
       state_->atlas = std::make_unique<PictureAtlas>(target);
     state_->sprites = std::make_unique<SpriteCache>(target, state_->atlas.get());
-    state_->stretches = std::make_unique<StretchCache>(target);
+    // A GPU target stretches and turns as it copies at no cost to the processor; kept copies
+    // there would only take memory and break the atlas's batch.
+    if (software) state_->stretches = std::make_unique<StretchCache>(target);
   }
 }
 
@@ -591,9 +593,7 @@ void Renderer::CollectMeshes(const Affine& world, float alpha, const DrawList::C
       if (command.color.a == 0) continue;
       if (IsUprightRectangle(q) && (!texture || PlaceCopy(command, mesh, q, region))) {
         if (!texture) PlaceFill(command, q);
-        // A GPU target stretches and turns as it copies at no cost to the processor; a kept
-        // copy there would only take memory and break the atlas's batch.
-        if (texture && s.software) UseKeptCopy(command, mesh.texture->textureId());
+        if (texture && s.stretches) UseKeptCopy(command, mesh.texture->textureId());
         if (Visible(command, s.list)) s.list.commands.push_back(command);
         continue;
       }
@@ -618,13 +618,13 @@ void Renderer::UseKeptCopy(DrawList::Command& command, std::uint64_t sourceId) {
     // In software, a texture blended another way than for its last copy maps its blit again,
     // which allocates: a small picture drawn tinted or faded (a tile dimmed while others like
     // it are drawn as they are) is drawn from a twin that is only ever tinted.
-    if (!s.software || command.color == Color32{} || w * h > kTwinPixels) return;
+    if (command.color == Color32{} || w * h > kTwinPixels) return;
     part.twin = StretchCache::Part::Twin::Tinted;
   }
   SDL_Texture* kept = s.stretches->Get(part, w, h, s.frame);
   if (!kept) {
     // Stretched in passing, through the scratch texture, from a twin of its own.
-    if (!s.software || command.kind != DrawList::Kind::Copy || command.sw * command.sh > kTwinPixels) return;
+    if (command.kind != DrawList::Kind::Copy || command.sw * command.sh > kTwinPixels) return;
     part.twin = StretchCache::Part::Twin::Stretched;
     if (SDL_Texture* twin = s.stretches->Get(part, command.sw, command.sh, s.frame)) {
       command.texture = twin;
@@ -745,7 +745,7 @@ void Renderer::PaintCommands(const DrawList& list, int first, int end) {
   for (int i = first; i < end; ++i) {
     const DrawList::Command& c = list.commands[std::size_t(i)];
     if (!previous ? c.clipped : (c.clipped != previous->clipped || !(c.clip == previous->clip))) ApplyClip(target, c);
-    PaintCommand(target, state_->software ? state_->stretches.get() : nullptr, list, c);
+    PaintCommand(target, state_->stretches.get(), list, c);
     previous = &c;
   }
   SDL_RenderSetClipRect(target, nullptr);
@@ -753,7 +753,7 @@ void Renderer::PaintCommands(const DrawList& list, int first, int end) {
 void Renderer::EndFrame() {
   State& s = *state_;
   if (!s.target) return;
-  s.stretches->EndFrame(s.frame, kKeepStretchFrames);
+  if (s.stretches) s.stretches->EndFrame(s.frame, kKeepStretchFrames);
   if (s.frame % 60 != 0) return;
   s.sprites->Evict(s.frame, kKeepSpriteFrames);
   std::erase_if(s.texts, [&](const auto& item) {
