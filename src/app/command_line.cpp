@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/autoplay/autoplay_flags.h"
+#include "platform/app/renderer_picker.h"
 #include "platform/app/window_size.h"
 #include "platform/base/random.h"
 #include "platform/system/system_info.h"
@@ -62,6 +63,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options, 
                  "The window's size in pixels, WxH (default: the last size the player left it at, else the "
                  "tallest 9:16 window the screen has room for; headless 450x800)")
       ->type_name("WxH");
+  std::string renderer = "auto";
+  app.add_option("--renderer", renderer,
+                 "How the window is drawn: gpu (the display's OpenGL), software, or auto (OpenGL unless its only "
+                 "driver is a software rasteriser; the default)")
+      ->type_name("auto|gpu|software");
   app.add_flag("--prefs-screen", options.prefsScreen,
                "Show the sample preference screen over the player's preference file instead of the game");
   app.add_flag("--stats", options.stats,
@@ -100,6 +106,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options, 
     options.windowWidth = size->width;
     options.windowHeight = size->height;
     options.windowSizeGiven = true;
+  }
+  if (std::optional<RendererKind> kind = RendererPicker::Parse(renderer)) {
+    options.renderer = *kind;
+  } else {
+    std::cerr << "tilerise: --renderer " << renderer << ": not one of auto, gpu, software\n\n" << app.help();
+    return 2;
   }
   if (*checkOption && checkAssets) *checkAssets = checkRoot;
   if (std::optional<int> exitCode = CheckReplayFlags(app, options)) return exitCode;

@@ -60,6 +60,15 @@ TEST(CommandLine, WindowTakesWidthByHeightInPixelsAndRefusesAnythingElse) {
   }
 }
 
+TEST(CommandLine, RendererTakesOneOfItsThreeWords) {
+  EXPECT_EQ(Parse({}).options.renderer, RendererKind::Auto);
+  EXPECT_EQ(Parse({"--renderer", "software"}).options.renderer, RendererKind::Software);
+  EXPECT_EQ(Parse({"--renderer", "gpu"}).options.renderer, RendererKind::Gpu);
+  Parsed wrong = Parse({"--renderer", "vulkan"});
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_NE(wrong.errors.find("--renderer vulkan: not one of auto, gpu, software"), std::string::npos) << wrong.errors;
+}
+
 // Without the flag the size is left to the remembered one or the display; a replay brings its
 // own size, so the flag is refused beside it.
 TEST(CommandLine, WithoutWindowTheSizeIsNotGivenAndAReplayRefusesIt) {

@@ -4,15 +4,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 
 #include <SDL2/SDL.h>
 
 #include "platform/app/frame_stats.h"
+#include "platform/app/renderer_picker.h"
 #include "platform/app/replay_recorder.h"
 #include "platform/app/stats_overlay.h"
 #include "platform/app/window_size.h"
 #include "platform/audio/audio_device.h"
 #include "platform/base/random.h"
+#include "platform/render/raster_store.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/screen.h"
 #include "platform/scene/time.h"
@@ -195,9 +199,9 @@ bool Application::Open() {
   }
   // A replay keeps the recorded window's size: the game would lay out otherwise.
   if (replay_) SDL_SetWindowResizable(window_, SDL_FALSE);
-  if (!options_.headless)
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  renderer_ = options_.headless ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE)
+                                : RendererPicker(options_.renderer, RendererRecordFile())
+                                      .Create(window_, static_cast<std::int64_t>(std::time(nullptr)));
   if (!renderer_) {
     Fail(Log::Format("Tilerise: cannot make a renderer for the window: {0}", SDL_GetError()));
     SDL_DestroyWindow(window_);
@@ -207,6 +211,13 @@ bool Application::Open() {
   UpdateScreenSize();
   engine_->service<Renderer>().SetTarget(renderer_);
   return true;
+}
+
+std::string Application::RendererRecordFile() {
+  // Beside the kept rasters: both are what this machine taught the game, and --no-cache keeps
+  // neither.
+  const std::string& cache = RasterStore::directory();
+  return cache.empty() ? std::string() : (std::filesystem::path(cache) / "opengl.txt").string();
 }
 
 void Application::FitWindowToDisplay() {

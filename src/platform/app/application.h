@@ -107,6 +107,8 @@ class Application {
   void UpdateScreenSize();
   // The tallest window of the game's shape in the display's usable area, when it can be told.
   void FitWindowToDisplay();
+  // Where the window remembers that the display's OpenGL rasterises in software; empty keeps nothing.
+  static std::string RendererRecordFile();
   int TouchPointer(std::int64_t finger, bool release);
   void Fail(const std::string& line);
   // False, after its one line, when video started on a driver that shows nothing.

@@ -1,0 +1,130 @@
+#include "platform/app/renderer_picker.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <SDL2/SDL.h>
+
+#include "platform/system/log.h"
+
+namespace {
+
+constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER, without the GL headers
+// A record is one short line; anything longer is not one.
+constexpr std::size_t kMostRecordBytes = 512;
+
+bool Contains(std::string_view text, std::string_view part) {
+  if (part.size() > text.size()) return false;
+  for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
+    bool same = true;
+    for (std::size_t i = 0; i < part.size() && same; ++i)
+      same = std::tolower(static_cast<unsigned char>(text[at + i])) == part[i];
+    if (same) return true;
+  }
+  return false;
+}
+
+// The current context's renderer string, empty when the renderer is not one of SDL's OpenGL ones.
+std::string GlRendererOf(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).substr(0, 6) != "opengl") return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString && SDL_GL_GetCurrentContext() ? getString(kGlRenderer) : nullptr;
+  return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
+}  // namespace
+
+RendererPicker::RendererPicker(RendererKind kind, std::string recordFile)
+    : kind_(kind), recordFile_(std::move(recordFile)) {}
+
+std::optional<RendererKind> RendererPicker::Parse(std::string_view word) {
+  if (word == "auto") return RendererKind::Auto;
+  if (word == "gpu") return RendererKind::Gpu;
+  if (word == "software") return RendererKind::Software;
+  return std::nullopt;
+}
+
+bool RendererPicker::IsSoftwareRasteriser(std::string_view glRenderer) {
+  static constexpr std::array<std::string_view, 7> kNames = {
+      "llvmpipe", "softpipe", "swrast", "software rasterizer", "software renderer", "swiftshader", "gdi generic"};
+  for (std::string_view name : kNames)
+    if (Contains(glRenderer, name)) return true;
+  return false;
+}
+
+SDL_Renderer* RendererPicker::Create(SDL_Window* window, std::int64_t now) {
+  if (kind_ == RendererKind::Software) return CreateSoftware(window);
+  if (kind_ == RendererKind::Gpu) return CreateGpu(window);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string videoDriver = driver ? driver : "";
+  if (Remembered(videoDriver, now)) return CreateSoftware(window);
+  SDL_Renderer* renderer = CreateGpu(window);
+  if (!renderer) return CreateSoftware(window);
+  const std::string glRenderer = GlRendererOf(renderer);
+  if (!IsSoftwareRasteriser(glRenderer)) return renderer;
+  Log::Info(
+      Log::Format("Tilerise: the display's OpenGL is a software rasteriser ({0}), so the game draws in "
+                  "software instead (--renderer gpu keeps OpenGL)",
+                  glRenderer));
+  SDL_DestroyRenderer(renderer);
+  Remember(videoDriver, now, glRenderer);
+  return CreateSoftware(window);
+}
+
+SDL_Renderer* RendererPicker::CreateGpu(SDL_Window* window) const {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  return renderer ? renderer : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+SDL_Renderer* RendererPicker::CreateSoftware(SDL_Window* window) const {
+  // Without this SDL would show the software renderer's frames through an OpenGL texture of its
+  // own, loading the very driver software drawing is there to avoid.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+std::optional<std::string> RendererPicker::Remembered(std::string_view videoDriver, std::int64_t now) const {
+  if (recordFile_.empty()) return std::nullopt;
+  std::ifstream in(recordFile_, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string line(kMostRecordBytes + 1, '\0');
+  in.read(line.data(), static_cast<std::streamsize>(line.size()));
+  line.resize(static_cast<std::size_t>(in.gcount()));
+  // "<video driver> TAB <seconds since 1970 it was found> TAB <the OpenGL renderer>" and a newline.
+  const std::size_t first = line.find('\t'), second = first == std::string::npos ? first : line.find('\t', first + 1);
+  const std::size_t end = line.find('\n');
+  std::int64_t found = 0;
+  const bool numbered =
+      second != std::string::npos &&
+      std::from_chars(line.data() + first + 1, line.data() + second, found).ptr == line.data() + second;
+  const std::string name =
+      numbered && end != std::string::npos && end > second ? line.substr(second + 1, end - second - 1) : "";
+  if (line.size() > kMostRecordBytes || !IsSoftwareRasteriser(name)) {
+    Log::Warning(Log::Format("{0}: line 1: not a record of the display's OpenGL; it is checked again", recordFile_));
+    return std::nullopt;
+  }
+  if (std::string_view(line).substr(0, first) != videoDriver) return std::nullopt;
+  if (found > now || now - found >= kRecheckSeconds) return std::nullopt;
+  return name;
+}
+
+void RendererPicker::Remember(std::string_view videoDriver, std::int64_t now, std::string_view glRenderer) const {
+  if (recordFile_.empty()) return;
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(recordFile_).parent_path(), error);
+  std::ofstream out(recordFile_, std::ios::binary | std::ios::trunc);
+  std::string name(glRenderer);
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < ' ') c = ' ';  // the record's own separators
+  out << videoDriver << '\t' << now << '\t' << name << '\n';
+  out.close();
+  if (!out)
+    Log::Warning(Log::Format("{0}: cannot keep what was found of the display's OpenGL; the next run checks it again",
+                             recordFile_));
+}
