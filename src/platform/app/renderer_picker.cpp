@@ -63,18 +63,21 @@ SDL_Renderer* RendererPicker::Create(SDL_Window* window, std::int64_t now) {
   if (kind_ == RendererKind::Gpu) return CreateGpu(window);
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string videoDriver = driver ? driver : "";
-  if (Remembered(videoDriver, now)) return CreateSoftware(window);
+  if (Remembered(videoDriver, now))
+    if (SDL_Renderer* software = CreateSoftware(window)) return software;
   SDL_Renderer* renderer = CreateGpu(window);
-  if (!renderer) return CreateSoftware(window);
-  const std::string glRenderer = GlRendererOf(renderer);
+  const std::string glRenderer = renderer ? GlRendererOf(renderer) : std::string();
   if (!IsSoftwareRasteriser(glRenderer)) return renderer;
-  Log::Info(
-      Log::Format("Tilerise: the display's OpenGL is a software rasteriser ({0}), so the game draws in "
-                  "software instead (--renderer gpu keeps OpenGL)",
-                  glRenderer));
   SDL_DestroyRenderer(renderer);
-  Remember(videoDriver, now, glRenderer);
-  return CreateSoftware(window);
+  if (SDL_Renderer* software = CreateSoftware(window)) {
+    Log::Info(
+        Log::Format("Tilerise: the display's OpenGL is a software rasteriser ({0}), so the game draws in "
+                    "software instead (--renderer gpu keeps OpenGL)",
+                    glRenderer));
+    Remember(videoDriver, now, glRenderer);
+    return software;
+  }
+  return CreateGpu(window);  // a window software drawing cannot reach: the driver after all
 }
 
 SDL_Renderer* RendererPicker::CreateGpu(SDL_Window* window) const {
