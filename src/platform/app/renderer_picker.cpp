@@ -38,6 +38,13 @@ std::string GlRendererOf(SDL_Renderer* renderer) {
   return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
 }
 
+// The video drivers that show a software renderer's frames with their own shared image. On the
+// others SDL shows them through an OpenGL texture of its own, so software drawing would load the
+// driver all the same.
+bool ShowsSoftwareFramesItself(std::string_view videoDriver) {
+  return videoDriver == "x11" || videoDriver == "windows";
+}
+
 }  // namespace
 
 RendererPicker::RendererPicker(RendererKind kind, std::string recordFile)
@@ -63,6 +70,7 @@ SDL_Renderer* RendererPicker::Create(SDL_Window* window, std::int64_t now) {
   if (kind_ == RendererKind::Gpu) return CreateGpu(window);
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string videoDriver = driver ? driver : "";
+  if (!ShowsSoftwareFramesItself(videoDriver)) return CreateGpu(window);
   if (Remembered(videoDriver, now))
     if (SDL_Renderer* software = CreateSoftware(window)) return software;
   SDL_Renderer* renderer = CreateGpu(window);
@@ -86,9 +94,10 @@ SDL_Renderer* RendererPicker::CreateGpu(SDL_Window* window) const {
 }
 
 SDL_Renderer* RendererPicker::CreateSoftware(SDL_Window* window) const {
-  // Without this SDL would show the software renderer's frames through an OpenGL texture of its
-  // own, loading the very driver software drawing is there to avoid.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Where it can, SDL would still show the software renderer's frames through an OpenGL texture of
+  // its own, loading the very driver software drawing is there to avoid.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && ShowsSoftwareFramesItself(driver)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
