@@ -302,8 +302,9 @@ TEST(GameBinary, StatsTellTheFirstFrameAsItIsShownAndTheFiguresAtExit) {
   std::string out = scratch.Read("out.txt");
   std::size_t at = 0;
   // In the order they are written: the first frame while it runs, the figures when it ends.
-  for (const char* line : {"first frame shown ", "update: median ", "layout: median ", "draw: median ",
-                           "present: median ", "frame: median ", "frames run: 3\n", "peak memory: "}) {
+  for (const char* line :
+       {"first frame shown ", "drawn by SDL's software renderer\n", "update: median ", "layout: median ",
+        "draw: median ", "present: median ", "frame: median ", "frames run: 3\n", "peak memory: "}) {
     SCOPED_TRACE(line);
     at = out.find(line, at);
     ASSERT_NE(at, std::string::npos) << out;

@@ -376,8 +376,10 @@ void Application::ToggleStatsOverlay() {
 void Application::TellFirstFrame() {
   firstFrameTold_ = true;
   // Written as it happens, so that a program that started this one can time it from outside.
-  std::printf("tilerise --stats: first frame shown %.1f ms after the program started\n",
-              (SteadySeconds() - programStart) * 1000);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  std::printf("tilerise --stats: first frame shown %.1f ms after the program started, drawn by SDL's %s renderer\n",
+              (SteadySeconds() - programStart) * 1000, info.name ? info.name : "unknown");
   std::fflush(stdout);
 }
 
