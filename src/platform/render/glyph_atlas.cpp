@@ -29,10 +29,11 @@ Uint32 Pixel(const SDL_Surface* s, int x, int y) {
 }
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(TTF_Font* font) : font_(font) {
+GlyphAtlas::GlyphAtlas(TTF_Font* font)
+    : ascent_(TTF_FontAscent(font)), lineHeight_(TTF_FontHeight(font)), lineSkip_(TTF_FontLineSkip(font)) {
   // A shelf of about six glyphs to begin with: most labels show a few digits and a word or two,
   // and the picture grows by shelves as more glyphs come.
-  const int height = std::max(1, TTF_FontHeight(font));
+  const int height = std::max(1, lineHeight_);
   surface_ = Clear(std::clamp(PowerOfTwoAtLeast(height * 4), 32, 1024), PowerOfTwoAtLeast(height + 2 * kPad));
   if (!surface_) Log::Error(Log::Format("Text: no memory for a glyph atlas of {0} px", height));
 }
@@ -77,7 +78,7 @@ GlyphAtlas::Glyph GlyphAtlas::Rasterise(char32_t codepoint, TTF_Font* face) {
     g.w = x1 - x0 + 1, g.h = y1 - y0 + 1;
     g.left = x0 - penX;
     // A fallback face sits on the atlas font's baseline.
-    g.top = y0 + TTF_FontAscent(font_) - TTF_FontAscent(face);
+    g.top = y0 + ascent_ - TTF_FontAscent(face);
     for (int row = 0; row < g.h; ++row)
       std::memcpy(static_cast<Uint8*>(surface_->pixels) + (g.y + row) * surface_->pitch + g.x * 4,
                   static_cast<const Uint8*>(argb->pixels) + (y0 + row) * argb->pitch + x0 * 4, std::size_t(g.w) * 4);
