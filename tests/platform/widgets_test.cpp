@@ -12,6 +12,7 @@
 
 #include "headless_window.h"
 #include "platform/render/font_cache.h"
+#include "platform/render/glyph_atlas.h"
 #include "platform/render/text_cache.h"
 #include "platform/render/texture.h"
 #include "platform/scene/component_registry.h"
@@ -334,6 +335,38 @@ TEST_F(Widgets, SizesOfOneFontShareItsFaceAndKeepTheirOwnGlyphs) {
                             std::size_t(a.sw) * 4),
                 0);
   }
+}
+
+// A texture is made of the whole atlas, so it holds the shelves its glyphs are on and little
+// more: one for a label's few glyphs, and half again at most once it has grown; what was on it
+// before it grew is still there.
+TEST_F(Widgets, AGlyphAtlasIsAsTallAsItsShelvesAndKeepsItsGlyphsAsItGrows) {
+  FontCache fonts;
+  TTF_Font* font = fonts.Get(FontCache::kDefaultFont, 30);
+  ASSERT_TRUE(font);
+  GlyphAtlas atlas(font);
+  auto pixelsOf = [&](const GlyphAtlas::Glyph& g) {
+    std::vector<Uint32> out;
+    const SDL_Surface* s = atlas.surface();
+    for (int row = 0; row < g.h; ++row) {
+      const auto* line = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (g.y + row) * s->pitch);
+      out.insert(out.end(), line + g.x, line + g.x + g.w);
+    }
+    return out;
+  };
+  const GlyphAtlas::Glyph first = atlas.Add(U'A', font);
+  const std::vector<Uint32> firstPixels = pixelsOf(first);
+  atlas.Add(U'7', font);
+  const int oneShelf = atlas.surface()->h;
+  EXPECT_LE(oneShelf, atlas.lineHeight() + 2);
+  int bottom = 0;
+  for (char32_t c = U'B'; c <= U'z'; ++c) {
+    const GlyphAtlas::Glyph& g = atlas.Add(c, font);
+    bottom = std::max(bottom, g.y + g.h);
+  }
+  ASSERT_GT(atlas.surface()->h, oneShelf);
+  EXPECT_LE(atlas.surface()->h, (bottom + 1) * 3 / 2 + 1);
+  EXPECT_EQ(pixelsOf(*atlas.Find(U'A')), firstPixels);
 }
 
 // A panel's fonts are not held open after it is gone, and come back as they were.
