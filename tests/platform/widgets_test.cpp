@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <tuple>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -10,6 +12,7 @@
 
 #include "headless_window.h"
 #include "platform/render/font_cache.h"
+#include "platform/render/glyph_atlas.h"
 #include "platform/render/text_cache.h"
 #include "platform/render/texture.h"
 #include "platform/scene/component_registry.h"
@@ -302,6 +305,91 @@ TEST_F(Widgets, ANumberThatChangesRasterisesEachGlyphOnce) {
   text->text = "X";
   Draw();
   EXPECT_EQ(cache.glyphRasterCount(), glyphs + 1);
+}
+
+// One open face serves every size of its file: a glyph first asked for at one size after the
+// face was set to another comes out as it does where only that size was ever drawn.
+TEST_F(Widgets, SizesOfOneFontShareItsFaceAndKeepTheirOwnGlyphs) {
+  TextCache& shared = engine().service<TextCache>();
+  TextCache alone(engine());
+  TextCache::Layout small, large, later, expected;
+  TextCache::Request request{"Aj", FontCache::kDefaultFont, 24};
+  ASSERT_TRUE(shared.Lay(request, small));
+  ASSERT_TRUE(shared.Lay({"Ajq", FontCache::kDefaultFont, 40}, large));
+  request.text = "Ajq\nq";
+  ASSERT_TRUE(shared.Lay(request, later));
+  ASSERT_TRUE(alone.Lay(request, expected));
+  EXPECT_EQ(shared.openFontCount(), 1);
+  EXPECT_EQ(later.width, expected.width);
+  EXPECT_EQ(later.height, expected.height);
+  ASSERT_EQ(later.quads.size(), expected.quads.size());
+  const SDL_Surface* got = later.atlas->surface();
+  const SDL_Surface* want = expected.atlas->surface();
+  for (std::size_t k = 0; k < later.quads.size(); ++k) {
+    const TextCache::Layout::Quad &a = later.quads[k], &b = expected.quads[k];
+    SCOPED_TRACE(k);
+    ASSERT_EQ(std::tie(a.x, a.y, a.sw, a.sh), std::tie(b.x, b.y, b.sw, b.sh));
+    for (int row = 0; row < a.sh; ++row)
+      EXPECT_EQ(std::memcmp(static_cast<const Uint8*>(got->pixels) + (a.sy + row) * got->pitch + a.sx * 4,
+                            static_cast<const Uint8*>(want->pixels) + (b.sy + row) * want->pitch + b.sx * 4,
+                            std::size_t(a.sw) * 4),
+                0);
+  }
+}
+
+// A texture is made of the whole atlas, so it holds the shelves its glyphs are on and little
+// more: one for a label's few glyphs, and half again at most once it has grown; what was on it
+// before it grew is still there.
+TEST_F(Widgets, AGlyphAtlasIsAsTallAsItsShelvesAndKeepsItsGlyphsAsItGrows) {
+  FontCache fonts;
+  TTF_Font* font = fonts.Get(FontCache::kDefaultFont, 30);
+  ASSERT_TRUE(font);
+  GlyphAtlas atlas(font);
+  auto pixelsOf = [&](const GlyphAtlas::Glyph& g) {
+    std::vector<Uint32> out;
+    const SDL_Surface* s = atlas.surface();
+    for (int row = 0; row < g.h; ++row) {
+      const auto* line = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (g.y + row) * s->pitch);
+      out.insert(out.end(), line + g.x, line + g.x + g.w);
+    }
+    return out;
+  };
+  const GlyphAtlas::Glyph first = atlas.Add(U'A', font);
+  const std::vector<Uint32> firstPixels = pixelsOf(first);
+  atlas.Add(U'7', font);
+  const int oneShelf = atlas.surface()->h;
+  EXPECT_LE(oneShelf, atlas.lineHeight() + 2);
+  int bottom = 0;
+  for (char32_t c = U'B'; c <= U'z'; ++c) {
+    const GlyphAtlas::Glyph& g = atlas.Add(c, font);
+    bottom = std::max(bottom, g.y + g.h);
+  }
+  ASSERT_GT(atlas.surface()->h, oneShelf);
+  EXPECT_LE(atlas.surface()->h, (bottom + 1) * 3 / 2 + 1);
+  EXPECT_EQ(pixelsOf(*atlas.Find(U'A')), firstPixels);
+}
+
+// A panel's fonts are not held open after it is gone, and come back as they were.
+TEST_F(Widgets, AFontNoLabelShowsIsClosedAndOpensAgainTheSame) {
+  TextCache& cache = engine().service<TextCache>();
+  engine().service<Renderer>().skipsUnchangedFrames = false;
+  auto show = [&] {
+    Text* text = Box(10, 10, 180, 60)->AddComponent<Text>();
+    text->text = "Level 12";
+    text->fontSize = 30;
+    return text;
+  };
+  Text* text = show();
+  const Renderer::Pixels first = Draw();
+  EXPECT_EQ(cache.openFontCount(), 1);
+  text->sceneObject().Destroy();
+  Draw(240);
+  EXPECT_EQ(cache.openFontCount(), 0);
+  show();
+  const Renderer::Pixels again = Draw();
+  EXPECT_EQ(cache.openFontCount(), 1);
+  EXPECT_GT(InkOf(again).count, 0);
+  EXPECT_TRUE(again.argb == first.argb);
 }
 
 TEST_F(Widgets, CharactersTheFontLacksComeFromTheFallback) {

@@ -1,5 +1,7 @@
 #include "platform/render/font_cache.h"
 
+#include <algorithm>
+
 #include <SDL2/SDL_ttf.h>
 
 #include "platform/system/asset_root.h"
@@ -32,20 +34,37 @@ FontCache::FontCache() {
 }
 
 FontCache::~FontCache() {
-  for (auto& [key, font] : open_)
-    if (font) TTF_CloseFont(font);
+  for (auto& [file, open] : open_)
+    if (open.font) TTF_CloseFont(open.font);
   open_.clear();
   TTF_Quit();
 }
 
-TTF_Font* FontCache::Open(const std::filesystem::path& file, int pixelSize) {
-  auto key = std::make_pair(file.string(), pixelSize);
+TTF_Font* FontCache::SetSize(Open& open, int pixelSize) {
+  if (!open.font || open.pixelSize == pixelSize) return open.font;
+  // The face and its tables stay; only the scale and the hinting for it are made again.
+  if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+    Log::Error(Log::Format("Text: cannot set a font to {0} px: {1}", pixelSize, TTF_GetError()));
+    return nullptr;
+  }
+  open.pixelSize = pixelSize;
+  return open.font;
+}
+
+TTF_Font* FontCache::OpenAt(const std::filesystem::path& file, int pixelSize) {
+  std::string key = file.string();
   auto it = open_.find(key);
-  if (it != open_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(key.first.c_str(), pixelSize);
-  if (!font) Log::Error(Log::Format("Text: cannot open the font {0}: {1}", key.first, TTF_GetError()));
-  open_.emplace(std::move(key), font);
+  if (it != open_.end()) return SetSize(it->second, pixelSize);
+  TTF_Font* font = TTF_OpenFont(key.c_str(), pixelSize);
+  if (!font) Log::Error(Log::Format("Text: cannot open the font {0}: {1}", key, TTF_GetError()));
+  open_.emplace(std::move(key), Open{font, pixelSize});
   return font;
+}
+
+TTF_Font* FontCache::AtSize(TTF_Font* font, int pixelSize) {
+  for (auto& [file, open] : open_)
+    if (open.font == font) return SetSize(open, pixelSize);
+  return nullptr;
 }
 
 const std::filesystem::path& FontCache::Resolve(const std::string& font) {
@@ -60,12 +79,12 @@ const std::filesystem::path& FontCache::Resolve(const std::string& font) {
 TTF_Font* FontCache::Get(const std::string& font, int pixelSize) {
   const std::filesystem::path& file = Resolve(font);
   if (!file.empty())
-    if (TTF_Font* f = Open(file, pixelSize)) return f;
+    if (TTF_Font* f = OpenAt(file, pixelSize)) return f;
   const std::filesystem::path& fallback = Resolve(kDefaultFont);
   if (!fallback.empty() && fallback != file)
-    if (TTF_Font* f = Open(fallback, pixelSize)) return f;
+    if (TTF_Font* f = OpenAt(fallback, pixelSize)) return f;
   static const std::filesystem::path system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  return IsFile(system) ? Open(system, pixelSize) : nullptr;
+  return IsFile(system) ? OpenAt(system, pixelSize) : nullptr;
 }
 
 TTF_Font* FontCache::FallbackFor(char32_t codepoint, int pixelSize) {
@@ -77,8 +96,27 @@ TTF_Font* FontCache::FallbackFor(char32_t codepoint, int pixelSize) {
     }
   }
   for (const auto& file : fallbacks_) {
-    TTF_Font* font = Open(file, pixelSize);
+    TTF_Font* font = OpenAt(file, pixelSize);
     if (font && TTF_GlyphIsProvided32(font, codepoint)) return font;
   }
   return nullptr;
+}
+
+bool FontCache::IsFallback(const std::string& file) const {
+  return std::any_of(fallbacks_.begin(), fallbacks_.end(), [&](const auto& f) { return f.string() == file; });
+}
+
+void FontCache::CloseAllBut(const std::vector<TTF_Font*>& inUse) {
+  // A file that failed to open stays known as failed, so that it is not tried and logged again.
+  std::erase_if(open_, [&](const auto& item) {
+    const auto& [file, open] = item;
+    if (!open.font || std::find(inUse.begin(), inUse.end(), open.font) != inUse.end()) return false;
+    if (!inUse.empty() && IsFallback(file)) return false;
+    TTF_CloseFont(open.font);
+    return true;
+  });
+}
+
+int FontCache::openCount() const {
+  return int(std::count_if(open_.begin(), open_.end(), [](const auto& item) { return item.second.font != nullptr; }));
 }

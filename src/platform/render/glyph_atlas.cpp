@@ -29,11 +29,13 @@ Uint32 Pixel(const SDL_Surface* s, int x, int y) {
 }
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(TTF_Font* font) : font_(font) {
+GlyphAtlas::GlyphAtlas(TTF_Font* font)
+    : ascent_(TTF_FontAscent(font)), lineHeight_(TTF_FontHeight(font)), lineSkip_(TTF_FontLineSkip(font)) {
   // A shelf of about six glyphs to begin with: most labels show a few digits and a word or two,
-  // and the picture grows by shelves as more glyphs come.
-  const int height = std::max(1, TTF_FontHeight(font));
-  surface_ = Clear(std::clamp(PowerOfTwoAtLeast(height * 4), 32, 1024), PowerOfTwoAtLeast(height + 2 * kPad));
+  // and the picture grows by shelves as more glyphs come. No taller than that shelf: a texture is
+  // made of the whole picture, and rows held for glyphs that never come cost it as much.
+  const int height = std::max(1, lineHeight_);
+  surface_ = Clear(std::clamp(PowerOfTwoAtLeast(height * 4), 32, 1024), height + 2 * kPad);
   if (!surface_) Log::Error(Log::Format("Text: no memory for a glyph atlas of {0} px", height));
 }
 
@@ -77,7 +79,7 @@ GlyphAtlas::Glyph GlyphAtlas::Rasterise(char32_t codepoint, TTF_Font* face) {
     g.w = x1 - x0 + 1, g.h = y1 - y0 + 1;
     g.left = x0 - penX;
     // A fallback face sits on the atlas font's baseline.
-    g.top = y0 + TTF_FontAscent(font_) - TTF_FontAscent(face);
+    g.top = y0 + ascent_ - TTF_FontAscent(face);
     for (int row = 0; row < g.h; ++row)
       std::memcpy(static_cast<Uint8*>(surface_->pixels) + (g.y + row) * surface_->pitch + g.x * 4,
                   static_cast<const Uint8*>(argb->pixels) + (y0 + row) * argb->pitch + x0 * 4, std::size_t(g.w) * 4);
@@ -94,7 +96,9 @@ bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
     shelfY_ += shelfHeight_;
     shelfX_ = shelfHeight_ = 0;
   }
-  if (shelfY_ + h + 2 * kPad > surface_->h && !Grow(PowerOfTwoAtLeast(shelfY_ + h + 2 * kPad))) return false;
+  // Half again at least, so that a font that keeps bringing glyphs is copied a few times only.
+  const int needed = shelfY_ + h + 2 * kPad;
+  if (needed > surface_->h && !Grow(std::max(needed, surface_->h + surface_->h / 2))) return false;
   x = shelfX_ + kPad, y = shelfY_ + kPad;
   shelfX_ += w + kPad;
   shelfHeight_ = std::max(shelfHeight_, h + kPad);

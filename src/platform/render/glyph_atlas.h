@@ -22,7 +22,8 @@ class GlyphAtlas : public TextureSource {
     int reach = 0;    // how far the glyph's box or its advance goes from the pen, whichever is further
   };
 
-  // `font` is the face the atlas is for: its ascent is the baseline of every glyph.
+  // `font` is the face the atlas is for, set to the atlas's size: its ascent is the baseline of
+  // every glyph. The face may be set to other sizes afterwards, so its measures are kept here.
   explicit GlyphAtlas(TTF_Font* font);
   ~GlyphAtlas() override;
   GlyphAtlas(const GlyphAtlas&) = delete;
@@ -30,9 +31,13 @@ class GlyphAtlas : public TextureSource {
 
   // The glyph of `codepoint` once rasterised; null before.
   const Glyph* Find(char32_t codepoint) const;
-  // The glyph of `codepoint` as `face` (the atlas's font or a fallback) draws it, rasterised now
-  // unless it already is.
+  // The glyph of `codepoint` as `face` (the atlas's font or a fallback, set to the atlas's size)
+  // draws it, rasterised now unless it already is.
   const Glyph& Add(char32_t codepoint, TTF_Font* face);
+
+  // The font's measures at the atlas's size: of a line, and from one line to the next.
+  int lineHeight() const { return lineHeight_; }
+  int lineSkip() const { return lineSkip_; }
 
   Vec2 naturalSize() const override;
   SDL_Surface* surface() const { return surface_; }
@@ -49,7 +54,7 @@ class GlyphAtlas : public TextureSource {
   bool Place(int w, int h, int& x, int& y);
   bool Grow(int height);
 
-  TTF_Font* font_;
+  int ascent_, lineHeight_, lineSkip_;
   SDL_Surface* surface_ = nullptr;
   // Glyphs are packed on shelves, left to right, each shelf as tall as its tallest glyph.
   int shelfY_ = 0, shelfX_ = 0, shelfHeight_ = 0;

@@ -87,6 +87,8 @@ void TextCache::Decode(std::string_view text, Atlas& atlas, int pixelSize) {
       TTF_Font* face = atlas.font;
       if (!TTF_GlyphIsProvided32(face, Uint32(codepoint)))
         if (TTF_Font* other = fonts_.FallbackFor(codepoint, pixelSize)) face = other;
+      // The face is shared by every size of its file; it may have been set to another since.
+      if (face == atlas.font) face = fonts_.AtSize(face, pixelSize);
       glyph = &atlas.atlas->Add(codepoint, face);
     }
     items_.push_back({codepoint, glyph});
@@ -150,11 +152,11 @@ bool TextCache::Arrange(const Request& r, Atlas*& atlas, int& width, int& height
     }
     start = i + 1;
   }
-  TTF_Font* font = atlas->font;
-  const int lineStep = std::max(1, int(std::lround(static_cast<float>(TTF_FontLineSkip(font)) * r.lineSpacing)));
+  const GlyphAtlas& glyphs = *atlas->atlas;
+  const int lineStep = std::max(1, int(std::lround(static_cast<float>(glyphs.lineSkip()) * r.lineSpacing)));
   width = 1;
   for (const Line& line : lines_) width = std::max(width, line.width);
-  height = std::max(1, TTF_FontHeight(font) + lineStep * (int(lines_.size()) - 1));
+  height = std::max(1, glyphs.lineHeight() + lineStep * (int(lines_.size()) - 1));
   return true;
 }
 
@@ -164,7 +166,7 @@ bool TextCache::Lay(const Request& r, Layout& out) {
   out.width = out.height = 0;
   Atlas* atlas = nullptr;
   if (r.text.empty() || !Arrange(r, atlas, out.width, out.height)) return false;
-  const int lineStep = std::max(1, int(std::lround(static_cast<float>(TTF_FontLineSkip(atlas->font)) * r.lineSpacing)));
+  const int lineStep = std::max(1, int(std::lround(static_cast<float>(atlas->atlas->lineSkip()) * r.lineSpacing)));
   for (std::size_t n = 0; n < lines_.size(); ++n) {
     const Line& line = lines_[n];
     int pen = r.align == LineAlign::Left     ? 0
@@ -216,8 +218,12 @@ std::vector<char32_t> TextCache::MissingGlyphs(std::string_view text, std::strin
 
 void TextCache::EndFrame() {
   if (Time::frameCount % 60 != 0) return;
-  std::erase_if(atlases_, [](const auto& item) {
+  const auto dropped = std::erase_if(atlases_, [](const auto& item) {
     const Atlas& a = item.second;
     return a.atlas.use_count() == 1 && Time::frameCount - a.lastUsedFrame > kKeepFrames;
   });
+  if (dropped == 0) return;
+  std::vector<TTF_Font*> inUse;
+  for (const auto& [key, atlas] : atlases_) inUse.push_back(atlas.font);
+  fonts_.CloseAllBut(inUse);
 }

@@ -18,7 +18,8 @@ class Engine;
 // Japanese characters (Korean wraps at spaces, like the Latin scripts); characters the font
 // lacks come from the fallback fonts. Glyphs sit where the font library would draw the same text
 // in one piece: pen advanced glyph by glyph, on one baseline. Atlases that no layout holds and
-// nobody asked for in a while are dropped at the end of a frame.
+// nobody asked for in a while are dropped at the end of a frame, and a font file that no atlas
+// is for any more is closed with them (the start panel's are not kept open through a level).
 class TextCache : public EngineService {
  public:
   enum class LineAlign { Left = 0, Center = 1, Right = 2 };
@@ -60,6 +61,8 @@ class TextCache : public EngineService {
   int renderCount() const { return renders_; }
   // Glyphs rasterised so far, in every atlas.
   int glyphRasterCount() const;
+  // Font files open now, whatever the sizes drawn from them.
+  int openFontCount() const { return fonts_.openCount(); }
 
   void RunStage(FrameStage) override {}
   void EndFrame() override;
