@@ -219,6 +219,37 @@ void Renderer::SetTarget(SDL_Renderer* target) {
   }
 }
 
+void Renderer::Prepare(const Sprite& sprite, const RectTransform& over, float scale) {
+  State& s = *state_;
+  if (!s.target) return;
+  const Affine m = over.worldMatrix();
+  const Vec2 size = over.rect().size();
+  const Vec2 pixels{size.x * std::hypot(m.a, m.b) * scale, size.y * std::hypot(m.c, m.d) * scale};
+  if (pixels.x <= 0 || pixels.y <= 0) return;
+  const TextureRegion region = s.sprites->Prepare(sprite, pixels, s.frame);
+  if (!region.texture || !s.stretches || region.w * region.h > kTwinPixels) return;
+  // Drawn tinted (a tile held down) and faded (a tile fading away), as it is and stretched in
+  // passing (swelling as it is tapped, then shrinking as it fades).
+  using Twin = StretchCache::Part::Twin;
+  constexpr std::uint8_t kColoured = StretchCache::kColoured, kFaded = StretchCache::kFaded;
+  StretchCache::Part part{sprite.textureId(), region.texture, region.x, region.y, region.w, region.h};
+  const std::pair<Twin, std::uint8_t> twins[] = {{Twin::Tinted, kColoured},
+                                                 {Twin::Tinted, kFaded},
+                                                 {Twin::Stretched, 0},
+                                                 {Twin::Stretched, kColoured},
+                                                 {Twin::Stretched, kFaded}};
+  for (auto [twin, tint] : twins) {
+    part.twin = twin;
+    part.tint = tint;
+    s.stretches->Prepare(part, region.w, region.h, s.frame);
+  }
+}
+
+void Renderer::ReleasePrepared() {
+  if (state_->sprites) state_->sprites->Release();
+  if (state_->stretches) state_->stretches->Release();
+}
+
 Renderer::Stats Renderer::stats() const {
   Stats s = state_->stats;
   s.spriteRasters = state_->sprites ? state_->sprites->rasterCount() : 0;
@@ -617,15 +648,17 @@ void Renderer::UseKeptCopy(DrawList::Command& command, std::uint64_t sourceId) {
   } else if (w == command.sw && h == command.sh) {
     // In software, a texture blended another way than for its last copy maps its blit again,
     // which allocates: a small picture drawn tinted or faded (a tile dimmed while others like
-    // it are drawn as they are) is drawn from a twin that is only ever tinted.
+    // it are drawn as they are) is drawn from a twin that is only ever tinted so.
     if (command.color == Color32{} || w * h > kTwinPixels) return;
     part.twin = StretchCache::Part::Twin::Tinted;
+    part.tint = StretchCache::TintOf(command.color.r, command.color.g, command.color.b, command.color.a);
   }
   SDL_Texture* kept = s.stretches->Get(part, w, h, s.frame);
   if (!kept) {
     // Stretched in passing, through the scratch texture, from a twin of its own.
     if (command.kind != DrawList::Kind::Copy || command.sw * command.sh > kTwinPixels) return;
     part.twin = StretchCache::Part::Twin::Stretched;
+    part.tint = StretchCache::TintOf(command.color.r, command.color.g, command.color.b, command.color.a);
     if (SDL_Texture* twin = s.stretches->Get(part, command.sw, command.sh, s.frame)) {
       command.texture = twin;
       command.sx = command.sy = 0;
@@ -668,7 +701,8 @@ void PaintStretched(SDL_Renderer* target, StretchCache& scratch, const DrawList:
   int w = int(c.w), h = int(c.h);
   SDL_Rect source{c.sx, c.sy, c.sw, c.sh};
   SDL_FRect dest{c.x, c.y, c.w, c.h};
-  SDL_Texture* into = scratch.Stretch(c.texture, source, w, h);
+  SDL_Texture* into =
+      scratch.Stretch(c.texture, source, w, h, StretchCache::TintOf(c.color.r, c.color.g, c.color.b, c.color.a));
   if (!into) {
     SDL_RenderCopyF(target, c.texture, &source, &dest);
     return;

@@ -11,7 +11,9 @@
 
 struct SDL_Renderer;
 class Engine;
+class RectTransform;
 class SceneObject;
+class Sprite;
 
 // Draws the scene at the draw stage: depth first over the top-level objects in sibling order,
 // every enabled graphic of every active object, each mesh placed by its object's world matrix
@@ -84,6 +86,14 @@ class Renderer : public EngineService {
   // Paints the frame again if the last draw stage skipped it, for those who draw over it or
   // read it back from a target that does not keep what was presented.
   void PaintSkippedFrame();
+
+  // Makes ready now what drawing `sprite` over the rectangle of `over`, scaled by `scale`, takes:
+  // its texture at that size and, on a CPU target, a small picture's twins for being drawn
+  // tinted and stretched in passing (a tile fading and swelling away as it is cleared). All of it
+  // is held until ReleasePrepared, so that a screen's pictures (a level's tiles, its stars) are
+  // made when it opens rather than in the frames they first appear in. Nothing without a target.
+  void Prepare(const Sprite& sprite, const RectTransform& over, float scale = 1);
+  void ReleasePrepared();
 
   void RunStage(FrameStage stage) override;
   void EndFrame() override;
