@@ -23,6 +23,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/renderer.h"
 
 namespace {
 const char* const kTemplate = "Prefabs/Battle/Tile";
@@ -30,8 +31,6 @@ const char* const kAttachTemplate = "Prefabs/Battle/TileAttach";
 const char* const kPopTemplate = "Prefabs/Battle/TilePop";
 // The bomb and the bolt stand on a tile of their own, so that they stand out in every set.
 const char* const kSpecialCell = "UI/tile_special";
-// A star is a little larger than the tile it comes from.
-constexpr float kStarOverTile = 1.3f;
 // Contacts slower than this do not bounce, so a tile settling on the one below stays put.
 constexpr float kTileVelocityThreshold = 30;
 // The attachment template is drawn for a cell this many units wide and scaled to the board's.
@@ -108,6 +107,24 @@ void TileController::settleTileAbove() {
 }
 
 TileController::~TileController() = default;
+
+void TileController::preparePictures(Renderer& renderer, const Sprite* star) const {
+  if (!trans || !imgTrans) return;
+  const cfbt_levelDifficulty& cfg = BattleData::cfgDiff;
+  const RectTransform& picture = imgTrans->transform;
+  for (int n = 1; n <= cfg.tileTypeCount; ++n)
+    if (auto sprite = BattleUtils::TileSprite(std::to_string(n))) renderer.Prepare(*sprite, picture);
+  const SceneObject* cell = trans->Find("bg");
+  if (const Image* look = cell ? cell->GetComponent<Image>() : nullptr; look && look->sprite)
+    renderer.Prepare(*look->sprite, cell->transform);
+  const int special = BattleData::SpecialNumber(cfg.specialType);
+  if (BattleData::IsSpecial(special)) {
+    if (auto sprite = BattleUtils::TileSprite(std::to_string(special))) renderer.Prepare(*sprite, picture);
+    if (auto sprite = ResourceManager::GetSprite(kSpecialCell); sprite && cell)
+      renderer.Prepare(*sprite, cell->transform);
+  }
+  if (star) renderer.Prepare(*star, trans->transform, kStarOverTile);
+}
 
 void TileController::click(const std::string&) {
   // A battle paused for a panel or ended takes no choices, nor does a board being swept.
