@@ -241,8 +241,33 @@ void Renderer::Prepare(const Sprite& sprite, const RectTransform& over, float sc
   for (auto [twin, tint] : twins) {
     part.twin = twin;
     part.tint = tint;
-    s.stretches->Prepare(part, region.w, region.h, s.frame);
+    SDL_Texture* made = s.stretches->Prepare(part, region.w, region.h, s.frame);
+    if (!made) continue;
+    if (twin == Twin::Tinted) {
+      PrimeBlit(made, region.w, region.h, tint);
+      continue;
+    }
+    // The scratch of its tint, with room for the picture swelling by half.
+    const SDL_Rect whole{0, 0, region.w, region.h};
+    if (SDL_Texture* scratch = s.stretches->Stretch(made, whole, region.w * 3 / 2, region.h * 3 / 2, tint))
+      PrimeBlit(scratch, region.w, region.h, tint);
   }
+}
+
+// The software renderer maps a texture's blits onto a surface afresh, which allocates, the first
+// time it is copied there, and whenever it is copied tinted another way than the last time: a
+// texture is copied here once, onto one pixel of the window, as it will be drawn, so that its
+// first frame on screen finds the mapping made. The next frame is painted whole.
+void Renderer::PrimeBlit(SDL_Texture* texture, int w, int h, std::uint8_t tint) {
+  SDL_Renderer* target = state_->target;
+  const Uint8 shade = tint & StretchCache::kColoured ? 254 : 255, alpha = tint & StretchCache::kFaded ? 254 : 255;
+  SDL_SetTextureColorMod(texture, shade, shade, shade);
+  SDL_SetTextureAlphaMod(texture, alpha);
+  const SDL_Rect pixel{0, 0, 1, 1}, source{0, 0, w, h};
+  SDL_RenderSetClipRect(target, &pixel);
+  SDL_RenderCopy(target, texture, &source, &source);
+  SDL_RenderSetClipRect(target, nullptr);
+  Invalidate();
 }
 
 void Renderer::ReleasePrepared() {
@@ -513,8 +538,10 @@ bool PlaceCopy(DrawList::Command& command, const Mesh& mesh, const Vec2 q[4], co
   if (across.x > 0 && Near(across.y, 0) && down.y > 0 && Near(down.x, 0)) {
     command.kind = DrawList::Kind::Copy;
     command.x = float(box.x0), command.y = float(box.y0);
-    command.w = whole ? SnapToTexture(boxW, tw) : boxW;
-    command.h = whole ? SnapToTexture(boxH, th) : boxH;
+    // So is the part a filled picture shows (a bar as it fills), whose end otherwise falls a
+    // pixel off its texture's at one fill in two, and was stretched, through a copy made for each.
+    command.w = SnapToTexture(boxW, command.sw);
+    command.h = SnapToTexture(boxH, command.sh);
     return true;
   }
   // Mirrored when across-then-down turns the other way round than the window's x-then-y.

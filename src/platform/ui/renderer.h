@@ -10,6 +10,7 @@
 #include "platform/ui/draw_list.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 class Engine;
 class RectTransform;
 class SceneObject;
@@ -105,6 +106,7 @@ class Renderer : public EngineService {
   // On a CPU target, a copy stretched or turned the same way for a few frames becomes a
   // one-to-one copy of a texture made once that holds it so.
   void UseKeptCopy(DrawList::Command& command, std::uint64_t sourceId);
+  void PrimeBlit(SDL_Texture* texture, int w, int h, std::uint8_t tint);
   void Paint();
   void PaintCommands(const DrawList& list, int first, int end);
   // Keeps the first commands of the frame composed in a texture while they hold still.

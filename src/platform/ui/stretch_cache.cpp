@@ -7,8 +7,11 @@
 namespace {
 // Frames a stretch must be asked for, one after another, before it gets a copy of its own.
 constexpr int kSettleFrames = 3;
-// How many times longer than a stretch a twin is kept unused.
+// How many times longer than a large stretch a twin, or a small stretch, is kept unused.
 constexpr int kTwinKeepFactor = 10;
+// The largest stretched copy, in pixels, kept as long as a twin: a pose an animation comes back
+// to every few seconds (the ball squashed as it lands) costs little to keep and allocates to make.
+constexpr int kSmallCopyPixels = 64 * 64;
 }  // namespace
 
 // Room for the copies and twins of a screen's pictures, so that one more does not grow the list.
@@ -140,7 +143,8 @@ void StretchCache::EndFrame(int frame, int keepFrames) {
   std::erase_if(entries_, [&](const Entry& e) {
     // Twins are small, and their pictures are tinted or stretched again and again (each tile
     // tapped or cleared).
-    const int keep = e.part.twin != Part::Twin::None ? keepFrames * kTwinKeepFactor : keepFrames;
+    const bool small = e.part.twin != Part::Twin::None || e.w * e.h <= kSmallCopyPixels;
+    const int keep = small ? keepFrames * kTwinKeepFactor : keepFrames;
     bool stale = e.held ? false : e.texture ? frame - e.lastUsed > keep : frame - e.lastUsed > 1;
     if (stale && e.texture) SDL_DestroyTexture(e.texture);
     return stale;
