@@ -111,19 +111,23 @@ TileController::~TileController() = default;
 void TileController::preparePictures(Renderer& renderer, const Sprite* star) const {
   if (!trans || !imgTrans) return;
   const cfbt_levelDifficulty& cfg = BattleData::cfgDiff;
+  // A picture is held down as it is tapped, swells, and fades as it shrinks away when cleared,
+  // over its cell, which only swells and fades; a star only grows.
+  constexpr std::uint8_t kPicture = Renderer::kTinted | Renderer::kFaded | Renderer::kScaled;
+  constexpr std::uint8_t kCell = Renderer::kFaded | Renderer::kScaled;
   const RectTransform& picture = imgTrans->transform;
   for (int n = 1; n <= cfg.tileTypeCount; ++n)
-    if (auto sprite = BattleUtils::TileSprite(std::to_string(n))) renderer.Prepare(*sprite, picture);
+    if (auto sprite = BattleUtils::TileSprite(std::to_string(n))) renderer.Prepare(*sprite, picture, kPicture);
   const SceneObject* cell = trans->Find("bg");
   if (const Image* look = cell ? cell->GetComponent<Image>() : nullptr; look && look->sprite)
-    renderer.Prepare(*look->sprite, cell->transform);
+    renderer.Prepare(*look->sprite, cell->transform, kCell);
   const int special = BattleData::SpecialNumber(cfg.specialType);
   if (BattleData::IsSpecial(special)) {
-    if (auto sprite = BattleUtils::TileSprite(std::to_string(special))) renderer.Prepare(*sprite, picture);
+    if (auto sprite = BattleUtils::TileSprite(std::to_string(special))) renderer.Prepare(*sprite, picture, kPicture);
     if (auto sprite = ResourceManager::GetSprite(kSpecialCell); sprite && cell)
-      renderer.Prepare(*sprite, cell->transform);
+      renderer.Prepare(*sprite, cell->transform, kCell);
   }
-  if (star) renderer.Prepare(*star, trans->transform, kStarOverTile);
+  if (star) renderer.Prepare(*star, trans->transform, Renderer::kScaled, kStarOverTile);
 }
 
 void TileController::click(const std::string&) {

@@ -59,7 +59,7 @@ void BattlePanel::Start() {
   // The bar's stars light up in play: lit, each is ready from the level's opening.
   if (Renderer* renderer = lightStar ? sceneObject().engine().findService<Renderer>() : nullptr)
     for (const Ref<Image>& star : ltStars)
-      if (star) renderer->Prepare(*lightStar, star->sceneObject().transform);
+      if (star) renderer->Prepare(*lightStar, star->sceneObject().transform, Renderer::kAsItIs);
 }
 
 void BattlePanel::refresh() {

@@ -40,7 +40,8 @@ class PreparedPictureTest : public HeadlessWindow {
 
 TEST_F(PreparedPictureTest, APreparedPictureIsTappedAndClearedWithoutAllocating) {
   Image* image = Tile();
-  engine().service<Renderer>().Prepare(*image->sprite, image->sceneObject().transform);
+  constexpr std::uint8_t kLooks = Renderer::kTinted | Renderer::kFaded | Renderer::kScaled;
+  engine().service<Renderer>().Prepare(*image->sprite, image->sceneObject().transform, kLooks);
   Draw(2);
   EXPECT_EQ(TapAndClear(*image), 0);
 }

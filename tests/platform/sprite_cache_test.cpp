@@ -170,9 +170,14 @@ TEST_F(SpriteCacheTest, APreparedRasterIsHeldUntilReleased) {
   cache.Evict(frame, 600);
   EXPECT_EQ(cache.Get(*sprite, {64, 64}, frame++).texture, prepared);
   EXPECT_EQ(cache.rasterCount(), 2);
-  cache.Release();
+  cache.Release(frame);
   for (int i = 0; i < 60; ++i) cache.Get(*sprite, {100, 100}, frame++);
   for (int i = 0; i < 5; ++i) cache.Get(*sprite, {64, 64}, frame++);
   // Made again: the larger size, evicted meanwhile, then the one given back.
   EXPECT_EQ(cache.rasterCount(), 4);
+  // One made ahead and never drawn is freed as it is released.
+  ASSERT_TRUE(cache.Prepare(*sprite, {20, 20}, frame).texture);
+  cache.Release(frame + 5);
+  for (int i = 0; i < 5; ++i) cache.Get(*sprite, {20, 20}, frame + 5 + i);
+  EXPECT_EQ(cache.rasterCount(), 6);
 }

@@ -182,9 +182,15 @@ TextureRegion SpriteCache::Prepare(const Sprite& sprite, Vec2 pixels, int frame)
   return region;
 }
 
-void SpriteCache::Release() {
-  for (auto& [id, entry] : entries_)
+void SpriteCache::Release(int frame) {
+  for (auto& [id, entry] : entries_) {
+    std::erase_if(entry.rasters, [&](const Raster& r) {
+      bool unused = r.held && frame - r.lastUsed > 1;
+      if (unused) Free(r.region);
+      return unused;
+    });
     for (Raster& r : entry.rasters) r.held = false;
+  }
 }
 
 void SpriteCache::Evict(int frame, int keepFrames) {

@@ -28,8 +28,8 @@ class Sprite;
 // drawn is freed within half a second while its sprite is drawn at another, unless the sprite
 // came back to it after such a time before (a pose an animation rests in again and again); a
 // sprite not drawn at all is freed by Evict. A raster made ahead by Prepare is held until
-// Release, so that the pictures a screen may show (a level's tiles) are made when it opens and
-// not in the frames they first appear in. Given an atlas, small rasters go onto its shared pages.
+// Release, which frees it unless it is on screen, so that the pictures a screen may show (a level's tiles) are made
+// when it opens and not in the frames they first appear in. Given an atlas, small rasters go onto its shared pages.
 class SpriteCache {
  public:
   explicit SpriteCache(SDL_Renderer* renderer, PictureAtlas* atlas = nullptr);
@@ -43,8 +43,9 @@ class SpriteCache {
   // The raster Get gives `sprite` at `pixels` once it has rested there, made now if need be and
   // held, neither retired nor evicted, until Release.
   TextureRegion Prepare(const Sprite& sprite, Vec2 pixels, int frame);
-  // Lets the rasters Prepare held be freed again as any other.
-  void Release();
+  // Frees the rasters Prepare held that were not drawn since `frame` - 1, and lets the others be
+  // freed again as any other.
+  void Release(int frame);
   // Frees the textures not drawn since `frame` - keepFrames.
   void Evict(int frame, int keepFrames);
   void Clear();

@@ -219,7 +219,7 @@ void Renderer::SetTarget(SDL_Renderer* target) {
   }
 }
 
-void Renderer::Prepare(const Sprite& sprite, const RectTransform& over, float scale) {
+void Renderer::Prepare(const Sprite& sprite, const RectTransform& over, std::uint8_t looks, float scale) {
   State& s = *state_;
   if (!s.target) return;
   const Affine m = over.worldMatrix();
@@ -228,28 +228,24 @@ void Renderer::Prepare(const Sprite& sprite, const RectTransform& over, float sc
   if (pixels.x <= 0 || pixels.y <= 0) return;
   const TextureRegion region = s.sprites->Prepare(sprite, pixels, s.frame);
   if (!region.texture || !s.stretches || region.w * region.h > kTwinPixels) return;
-  // Drawn tinted (a tile held down) and faded (a tile fading away), as it is and stretched in
-  // passing (swelling as it is tapped, then shrinking as it fades).
+  // Twins to copy it from tinted one to one, and to stretch it from in passing, for each tint it
+  // is drawn with (a one-to-one copy and a stretched one of the same texture are blitted two
+  // ways, and each change maps the blit again).
   using Twin = StretchCache::Part::Twin;
-  constexpr std::uint8_t kColoured = StretchCache::kColoured, kFaded = StretchCache::kFaded;
   StretchCache::Part part{sprite.textureId(), region.texture, region.x, region.y, region.w, region.h};
-  const std::pair<Twin, std::uint8_t> twins[] = {{Twin::Tinted, kColoured},
-                                                 {Twin::Tinted, kFaded},
-                                                 {Twin::Stretched, 0},
-                                                 {Twin::Stretched, kColoured},
-                                                 {Twin::Stretched, kFaded}};
-  for (auto [twin, tint] : twins) {
-    part.twin = twin;
+  for (std::uint8_t tint : {std::uint8_t(0), StretchCache::kColoured, StretchCache::kFaded}) {
+    if (tint == StretchCache::kColoured && !(looks & kTinted)) continue;
+    if (tint == StretchCache::kFaded && !(looks & kFaded)) continue;
     part.tint = tint;
-    SDL_Texture* made = s.stretches->Prepare(part, region.w, region.h, s.frame);
-    if (!made) continue;
-    if (twin == Twin::Tinted) {
+    part.twin = Twin::Tinted;
+    if (SDL_Texture* made = tint ? s.stretches->Prepare(part, region.w, region.h, s.frame) : nullptr)
       PrimeBlit(made, region.w, region.h, tint);
-      continue;
-    }
-    // The scratch of its tint, with room for the picture swelling by half.
+    part.twin = Twin::Stretched;
+    SDL_Texture* made = looks & kScaled ? s.stretches->Prepare(part, region.w, region.h, s.frame) : nullptr;
+    if (!made) continue;
+    // The scratch of its tint, with room for the picture swelling by a quarter.
     const SDL_Rect whole{0, 0, region.w, region.h};
-    if (SDL_Texture* scratch = s.stretches->Stretch(made, whole, region.w * 3 / 2, region.h * 3 / 2, tint))
+    if (SDL_Texture* scratch = s.stretches->Stretch(made, whole, region.w * 5 / 4, region.h * 5 / 4, tint))
       PrimeBlit(scratch, region.w, region.h, tint);
   }
 }
@@ -271,8 +267,8 @@ void Renderer::PrimeBlit(SDL_Texture* texture, int w, int h, std::uint8_t tint) 
 }
 
 void Renderer::ReleasePrepared() {
-  if (state_->sprites) state_->sprites->Release();
-  if (state_->stretches) state_->stretches->Release();
+  if (state_->sprites) state_->sprites->Release(state_->frame);
+  if (state_->stretches) state_->stretches->Release(state_->frame);
 }
 
 Renderer::Stats Renderer::stats() const {

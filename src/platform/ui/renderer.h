@@ -88,12 +88,15 @@ class Renderer : public EngineService {
   // read it back from a target that does not keep what was presented.
   void PaintSkippedFrame();
 
+  // How a prepared picture will be drawn besides as it is (flags): in a colour (a tile held
+  // down), faded (a tile fading away), stretched in passing (swelling, shrinking, growing).
+  enum Looks : std::uint8_t { kAsItIs = 0, kTinted = 1, kFaded = 2, kScaled = 4 };
   // Makes ready now what drawing `sprite` over the rectangle of `over`, scaled by `scale`, takes:
-  // its texture at that size and, on a CPU target, a small picture's twins for being drawn
-  // tinted and stretched in passing (a tile fading and swelling away as it is cleared). All of it
-  // is held until ReleasePrepared, so that a screen's pictures (a level's tiles, its stars) are
-  // made when it opens rather than in the frames they first appear in. Nothing without a target.
-  void Prepare(const Sprite& sprite, const RectTransform& over, float scale = 1);
+  // its texture at that size and, on a CPU target, a small picture's twins for the `looks` it
+  // will be drawn with. All of it is held until ReleasePrepared, so that a screen's pictures (a
+  // level's tiles, its stars) are made when it opens rather than in the frames they first appear
+  // in; ReleasePrepared frees what is not on screen. Nothing without a target.
+  void Prepare(const Sprite& sprite, const RectTransform& over, std::uint8_t looks, float scale = 1);
   void ReleasePrepared();
 
   void RunStage(FrameStage stage) override;

@@ -41,7 +41,12 @@ SDL_Texture* StretchCache::Prepare(const Part& part, int w, int h, int frame) {
   return e.texture;
 }
 
-void StretchCache::Release() {
+void StretchCache::Release(int frame) {
+  std::erase_if(entries_, [&](const Entry& e) {
+    bool unused = e.held && frame - e.lastUsed > 1;
+    if (unused) SDL_DestroyTexture(e.texture);
+    return unused;
+  });
   for (Entry& e : entries_) e.held = false;
 }
 

@@ -51,8 +51,9 @@ class StretchCache {
   // The same made now, whatever came before, and held until Release: a twin a level's pictures
   // will be drawn from, made when the level opens.
   SDL_Texture* Prepare(const Part& part, int w, int h, int frame);
-  // Lets what Prepare held be freed again as any other.
-  void Release();
+  // Frees what Prepare held that was not drawn since `frame` - 1, and lets the rest be freed again
+  // as any other.
+  void Release(int frame);
   // Paints `part` of `texture` stretched to w x h into the top-left corner of a scratch texture
   // in the texture's own format, kept and grown as needed, and returns it (null when the target
   // cannot draw into textures). The target is left as it was; its clip is not. Each `tint` the
