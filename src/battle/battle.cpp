@@ -12,6 +12,8 @@
 #include "battle/map_controller.h"
 #include "battle/star_fly_controller.h"
 #include "battle/target_controller.h"
+#include "battle/tile_container.h"
+#include "battle/tile_controller.h"
 #include "core/event_tracker.h"
 #include "core/gg_log.h"
 #include "core/ggui.h"
@@ -20,6 +22,7 @@
 #include "data/user_data_helper.h"
 #include "platform/base/random.h"
 #include "platform/scene/engine.h"
+#include "platform/ui/renderer.h"
 
 namespace {
 const char* const kRootTemplate = "Prefabs/Battle/BattleRoot";
@@ -77,12 +80,25 @@ void Battle::init() {
   effectController_ =
       std::make_unique<EffectController>(&BattleUtils::RequireChild(*root, "maproot/eff", kRootTemplate));
   effectController = effectController_.get();
+  preparePictures();
   SceneObject* hud = GGUI::AddPanel(UIName::BattlePanel);
   battlePanel = hud ? hud->GetComponent<BattleHud>() : nullptr;
 
   GTimer::instance.addUpdate(GTimer::tickAction::Bind(this, &Battle::Update));
   // The first handler of the exit, so it runs after every panel's own (newest runs first).
   eevent->Register(EEventName::BT_EXIT, EEvent::Handler::Bind(this, &Battle::exit));
+}
+
+// What the level may show is made as it opens, at the sizes it is drawn at, so that the frames of
+// a picture's first row, or of its first clear, only draw.
+void Battle::preparePictures() {
+  Renderer* renderer = rootTrans->engine().findService<Renderer>();
+  if (!renderer) return;
+  for (const auto& cell : mapController->tileContainers) {
+    if (!cell->tile || !cell->tile->trans) continue;
+    cell->tile->preparePictures(*renderer, starFlyController->starPicture());
+    return;
+  }
 }
 
 void Battle::Update() {
@@ -124,6 +140,9 @@ void Battle::StartNext() {
 
 void Battle::exit(const std::any&) {
   GTimer::instance.removeUpdate(GTimer::tickAction::Bind(this, &Battle::Update));
+  // The level's pictures may go once they are no longer drawn.
+  if (Renderer* renderer = rootTrans ? rootTrans->engine().findService<Renderer>() : nullptr)
+    renderer->ReleasePrepared();
   if (rootTrans) rootTrans->Destroy();
   Instance = nullptr;
   eevent = nullptr;

@@ -60,6 +60,7 @@ class Battle {
  private:
   Battle() = default;
   void init();
+  void preparePictures();
   void exit(const std::any& a);
   void Update();
 

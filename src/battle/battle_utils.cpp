@@ -15,13 +15,16 @@ SceneObject* BattleUtils::GetSceneObject(const std::string& name, SceneObject* p
   return clone;
 }
 
-void BattleUtils::SetTileSprite(Image& img, const std::string& tileName) {
+void BattleUtils::SetTileSprite(Image& img, const std::string& tileName) { img.sprite = TileSprite(tileName); }
+
+std::shared_ptr<Sprite> BattleUtils::TileSprite(const std::string& tileName) {
   int number = 0;
   std::from_chars(tileName.data(), tileName.data() + tileName.size(), number);
   bool shared = tileName == "0" || BattleData::IsSpecial(number);
   std::string path = shared ? "Tiles/" + tileName : "Tiles/" + std::to_string(BattleData::TileType) + "/" + tileName;
-  img.sprite = ResourceManager::GetSprite(path);
-  if (!img.sprite) GGLog::LogError("no tile picture " + path);
+  std::shared_ptr<Sprite> sprite = ResourceManager::GetSprite(path);
+  if (!sprite) GGLog::LogError("no tile picture " + path);
+  return sprite;
 }
 
 std::string BattleUtils::PathOf(const SceneObject& object) {

@@ -21,6 +21,8 @@ class BattleUtils {
   // The picture of tile number `tileName` on `img`: the specials and the any-tile picture are
   // shared ("Tiles/101"), ordinary pictures come from the battle's picture set ("Tiles/3/7").
   static void SetTileSprite(Image& img, const std::string& tileName);
+  // That picture itself; null, after logging which one, when there is none.
+  static std::shared_ptr<Sprite> TileSprite(const std::string& tileName);
 
   // Where `object` is in the scene, for error lines: "Canvas/BattleRoot/target/Container".
   static std::string PathOf(const SceneObject& object);

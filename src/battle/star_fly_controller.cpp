@@ -13,6 +13,7 @@
 #include "platform/animation/tween.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
+#include "platform/ui/image.h"
 
 namespace {
 constexpr int kPoolStart = 3;
@@ -102,4 +103,11 @@ void StarFlyController::ClearActiveStars() {
     backOneStar(star.get());
   }
   activeStarsList.clear();
+}
+
+const Sprite* StarFlyController::starPicture() const {
+  for (const Ref<SceneObject>& star : starsList)
+    if (const Image* look = star ? star->GetComponent<Image>() : nullptr; look && look->sprite)
+      return look->sprite.get();
+  return nullptr;
 }

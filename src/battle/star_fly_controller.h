@@ -6,6 +6,7 @@
 #include "platform/scene/ref.h"
 
 class SceneObject;
+class Sprite;
 
 // Every cleared tile turns into a star: it grows where the tile was, then flies to a target row
 // or to the score bar. The stars are pooled, so that a clear makes no new scene object unless
@@ -24,6 +25,8 @@ class StarFlyController {
   void createOneStar(Vec3 pos, Vec2 size, int tileNumber, GTimer::tickAction startFlyCall, GTimer::tickAction endCall);
   // Stops every growing or flying star at once; none of their calls ever runs.
   void ClearActiveStars();
+  // The picture a star shows; null when the pool has no star with one.
+  const Sprite* starPicture() const;
 
  private:
   SceneObject* getOneStar();

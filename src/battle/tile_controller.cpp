@@ -23,6 +23,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/renderer.h"
 
 namespace {
 const char* const kTemplate = "Prefabs/Battle/Tile";
@@ -30,8 +31,6 @@ const char* const kAttachTemplate = "Prefabs/Battle/TileAttach";
 const char* const kPopTemplate = "Prefabs/Battle/TilePop";
 // The bomb and the bolt stand on a tile of their own, so that they stand out in every set.
 const char* const kSpecialCell = "UI/tile_special";
-// A star is a little larger than the tile it comes from.
-constexpr float kStarOverTile = 1.3f;
 // Contacts slower than this do not bounce, so a tile settling on the one below stays put.
 constexpr float kTileVelocityThreshold = 30;
 // The attachment template is drawn for a cell this many units wide and scaled to the board's.
@@ -108,6 +107,28 @@ void TileController::settleTileAbove() {
 }
 
 TileController::~TileController() = default;
+
+void TileController::preparePictures(Renderer& renderer, const Sprite* star) const {
+  if (!trans || !imgTrans) return;
+  const cfbt_levelDifficulty& cfg = BattleData::cfgDiff;
+  // A picture is held down as it is tapped, swells, and fades as it shrinks away when cleared,
+  // over its cell, which only swells and fades; a star only grows.
+  constexpr std::uint8_t kPicture = Renderer::kTinted | Renderer::kFaded | Renderer::kScaled;
+  constexpr std::uint8_t kCell = Renderer::kFaded | Renderer::kScaled;
+  const RectTransform& picture = imgTrans->transform;
+  for (int n = 1; n <= cfg.tileTypeCount; ++n)
+    if (auto sprite = BattleUtils::TileSprite(std::to_string(n))) renderer.Prepare(*sprite, picture, kPicture);
+  const SceneObject* cell = trans->Find("bg");
+  if (const Image* look = cell ? cell->GetComponent<Image>() : nullptr; look && look->sprite)
+    renderer.Prepare(*look->sprite, cell->transform, kCell);
+  const int special = BattleData::SpecialNumber(cfg.specialType);
+  if (BattleData::IsSpecial(special)) {
+    if (auto sprite = BattleUtils::TileSprite(std::to_string(special))) renderer.Prepare(*sprite, picture, kPicture);
+    if (auto sprite = ResourceManager::GetSprite(kSpecialCell); sprite && cell)
+      renderer.Prepare(*sprite, cell->transform, kCell);
+  }
+  if (star) renderer.Prepare(*star, trans->transform, Renderer::kScaled, kStarOverTile);
+}
 
 void TileController::click(const std::string&) {
   // A battle paused for a panel or ended takes no choices, nor does a board being swept.

@@ -7,7 +7,9 @@
 #include "platform/scene/ref.h"
 
 struct ClearedSet;
+class Renderer;
 class SceneObject;
+class Sprite;
 class TileAttachment;
 class TileContainer;
 class TilePhysicsController;
@@ -26,6 +28,8 @@ class TileController {
 
   // The picture's size over the cell's.
   static inline const Vec2 imgOffset{12, 12};
+  // A star is a little larger than the tile it comes from.
+  static constexpr float kStarOverTile = 1.3f;
   // Where the picture rests inside the tile while not chosen.
   static inline const Vec3 imgStartPos{6, -7, 0};
   // How far the picture moves while the tile is chosen; set from the tile constants whenever
@@ -40,6 +44,11 @@ class TileController {
   bool isTag = false;
   Ref<SceneObject> choose;
   std::unique_ptr<TilePhysicsController> physicController;
+
+  // Makes ready, at this tile's size, what every tile of the level may be drawn with: each
+  // picture of the battle's set and the level's special, the cells under them, and `star`, the
+  // picture a cleared tile turns into; held until the level ends.
+  void preparePictures(Renderer& renderer, const Sprite* star) const;
 
   // The tile's button.
   void click(const std::string& name);

@@ -15,9 +15,11 @@
 #include "lang/lang.h"
 #include "lang/lang_id.h"
 #include "platform/scene/component_fields.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/text.h"
 #include "ui/tip_panel.h"
 
@@ -54,6 +56,10 @@ void BattlePanel::Start() {
   if (clearBtn) GGUI::AddClickEvent(*clearBtn, Callback<const std::string&>::Bind(this, &BattlePanel::OnClear));
   if (iceBtn) GGUI::AddClickEvent(*iceBtn, Callback<const std::string&>::Bind(this, &BattlePanel::OnIce));
   refresh();
+  // The bar's stars light up in play: lit, each is ready from the level's opening.
+  if (Renderer* renderer = lightStar ? sceneObject().engine().findService<Renderer>() : nullptr)
+    for (const Ref<Image>& star : ltStars)
+      if (star) renderer->Prepare(*lightStar, star->sceneObject().transform, Renderer::kAsItIs);
 }
 
 void BattlePanel::refresh() {

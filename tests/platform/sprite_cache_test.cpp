@@ -131,3 +131,53 @@ TEST_F(SpriteCacheTest, AnSvgIsRasterisedAtTheShapeItIsDrawnAt) {
     SDL_FreeSurface(raster);
   }
 }
+
+// A picture shrinking away (a cleared tile) is drawn from its larger raster however small it
+// gets; one growing from a fraction of its size (a star appearing) gets a raster at once.
+TEST_F(SpriteCacheTest, ASizePassingThroughBorrowsAnyLargerRasterButOnlyANearSmallerOne) {
+  auto sprite = Svg("<rect width='32' height='32' fill='#00ff00'/>", 32, 32);
+  struct Case {
+    float from, to;
+    int rasters;
+  };
+  const Case cases[] = {{64, 12, 1}, {64, 40, 1}, {20, 64, 3}, {40, 56, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+    SpriteCache cache(app->renderer());
+    int frame = 1;
+    ASSERT_TRUE(cache.Get(*sprite, {c.from, c.from}, frame++).texture);
+    // Never the same size twice running, so nothing settles.
+    for (int i = 1; i <= 8; ++i) {
+      const float side = c.from + (c.to - c.from) * float(i) / 8;
+      ASSERT_TRUE(cache.Get(*sprite, {side, side}, frame++).texture);
+    }
+    EXPECT_EQ(cache.rasterCount(), c.rasters);
+  }
+}
+
+// A raster made ahead stays while the sprite is drawn at other sizes and while it is not drawn at
+// all, until it is released; then it goes as any other.
+TEST_F(SpriteCacheTest, APreparedRasterIsHeldUntilReleased) {
+  auto sprite = Svg("<rect width='32' height='32' fill='#00ff00'/>", 32, 32);
+  SpriteCache cache(app->renderer());
+  int frame = 1;
+  SDL_Texture* prepared = cache.Prepare(*sprite, {64, 64}, frame).texture;
+  ASSERT_TRUE(prepared);
+  EXPECT_EQ(cache.Get(*sprite, {64, 64}, frame++).texture, prepared);
+  EXPECT_EQ(cache.rasterCount(), 1);
+  for (int i = 0; i < 60; ++i) cache.Get(*sprite, {100, 100}, frame++);
+  frame += 1000;
+  cache.Evict(frame, 600);
+  EXPECT_EQ(cache.Get(*sprite, {64, 64}, frame++).texture, prepared);
+  EXPECT_EQ(cache.rasterCount(), 2);
+  cache.Release(frame);
+  for (int i = 0; i < 60; ++i) cache.Get(*sprite, {100, 100}, frame++);
+  for (int i = 0; i < 5; ++i) cache.Get(*sprite, {64, 64}, frame++);
+  // Made again: the larger size, evicted meanwhile, then the one given back.
+  EXPECT_EQ(cache.rasterCount(), 4);
+  // One made ahead and never drawn is freed as it is released.
+  ASSERT_TRUE(cache.Prepare(*sprite, {20, 20}, frame).texture);
+  cache.Release(frame + 5);
+  for (int i = 0; i < 5; ++i) cache.Get(*sprite, {20, 20}, frame + 5 + i);
+  EXPECT_EQ(cache.rasterCount(), 6);
+}

@@ -20,6 +20,14 @@ constexpr float kStill = 0.01f;
 constexpr int kRetireFrames = 30;
 }  // namespace
 
+// Room for the sizes a picture is drawn at within a second or so (at rest, and passing through in
+// a tween), made with the entry, so that a new one in the frames after does not allocate.
+SpriteCache::Entry::Entry() {
+  rasters.reserve(4);
+  pending.reserve(4);
+  retired.reserve(4);
+}
+
 SpriteCache::SpriteCache(SDL_Renderer* renderer, PictureAtlas* atlas)
     : renderer_(renderer), atlas_(atlas), store_(RasterStore::directory()) {}
 
@@ -93,13 +101,18 @@ bool SpriteCache::Settled(Entry& e, SpriteRaster::Size shape, Vec2 drawn, int fr
     p.drawn = drawn;
     return frame - p.since >= kSettleFrames;
   }
-  e.pending.push_back({shape.width, shape.height, frame, frame, drawn});
+  // A size not drawn last frame has stopped settling: its place is taken rather than the list
+  // grown, as a tween passes through size after size.
+  const Pending fresh{shape.width, shape.height, frame, frame, drawn};
+  auto gone = std::find_if(e.pending.begin(), e.pending.end(), [&](const Pending& p) { return frame - p.last > 1; });
+  if (gone != e.pending.end()) *gone = fresh;
+  else e.pending.push_back(fresh);
   return false;
 }
 
 void SpriteCache::Retire(Entry& e, int frame) {
   std::erase_if(e.rasters, [&](const Raster& r) {
-    bool retired = !r.returns && frame - r.lastUsed > kRetireFrames;
+    bool retired = !r.returns && !r.held && frame - r.lastUsed > kRetireFrames;
     if (!retired) return false;
     Free(r.region);
     const std::pair<int, int> shape{r.width, r.height};
@@ -115,26 +128,31 @@ TextureRegion SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
   const int size = RasterSize(sprite, DrawnSize(sprite, pixels));
   const SpriteRaster::Size shape = Shape(sprite, pixels, size);
   Raster* nearest = nullptr;
-  float nearestDistance = 1;  // |log2 ratio|: at most a factor of two
+  float nearestDistance = 0;
   for (Raster& r : e.rasters) {
     if (r.width == shape.width && r.height == shape.height) {
       r.lastUsed = frame;
       return r.region;
     }
     float distance = std::abs(std::log2(float(r.size) / static_cast<float>(size)));
-    // A larger raster shrinks better than a smaller one grows.
+    // A larger raster shrinks well however far (a tile shrinking away as it is cleared); a
+    // smaller one is only grown up to twice its size, and costs more than a larger one as near.
     if (r.size < size) distance *= 1.5f;
-    if (distance <= nearestDistance) {
+    if ((r.size >= size || distance <= 1) && (!nearest || distance <= nearestDistance)) {
       nearest = &r;
       nearestDistance = distance;
     }
   }
   // The settling is for sizes passing through, as in a scale tween; a sprite with no raster
-  // near its size is rasterised at once, so that its first frame already shows it.
+  // to borrow is rasterised at once, so that its first frame already shows it.
   if (nearest && !Settled(e, shape, pixels, frame)) {
     nearest->lastUsed = frame;
     return nearest->region;
   }
+  return Add(e, sprite, size, shape, frame);
+}
+
+TextureRegion SpriteCache::Add(Entry& e, const Sprite& sprite, int size, SpriteRaster::Size shape, int frame) {
   TextureRegion region = Make(sprite, shape);
   if (!region.texture) {
     Log::Error(Log::Format("Sprite {0}: cannot decode its picture: {1}", sprite.name(), SDL_GetError()));
@@ -148,11 +166,38 @@ TextureRegion SpriteCache::Get(const Sprite& sprite, Vec2 pixels, int frame) {
   return region;
 }
 
+TextureRegion SpriteCache::Prepare(const Sprite& sprite, Vec2 pixels, int frame) {
+  Entry& e = entries_[sprite.textureId()];
+  if (e.failed) return {};
+  const int size = RasterSize(sprite, DrawnSize(sprite, pixels));
+  const SpriteRaster::Size shape = Shape(sprite, pixels, size);
+  for (Raster& r : e.rasters) {
+    if (r.width != shape.width || r.height != shape.height) continue;
+    r.held = true;
+    r.lastUsed = std::max(r.lastUsed, frame);
+    return r.region;
+  }
+  TextureRegion region = Add(e, sprite, size, shape, frame);
+  if (region.texture) e.rasters.back().held = true;
+  return region;
+}
+
+void SpriteCache::Release(int frame) {
+  for (auto& [id, entry] : entries_) {
+    std::erase_if(entry.rasters, [&](const Raster& r) {
+      bool unused = r.held && frame - r.lastUsed > 1;
+      if (unused) Free(r.region);
+      return unused;
+    });
+    for (Raster& r : entry.rasters) r.held = false;
+  }
+}
+
 void SpriteCache::Evict(int frame, int keepFrames) {
   for (auto it = entries_.begin(); it != entries_.end();) {
     Entry& e = it->second;
     std::erase_if(e.rasters, [&](const Raster& r) {
-      bool stale = frame - r.lastUsed > keepFrames;
+      bool stale = !r.held && frame - r.lastUsed > keepFrames;
       if (stale) Free(r.region);
       return stale;
     });

@@ -21,13 +21,15 @@ class Sprite;
 // own (a panel's frame stretched over its area) is rasterised at that shape, so that it is
 // copied one to one rather than stretched. A size that is only passing through,
 // as in a scale tween or an animation that keeps changing it, borrows the nearest raster of that
-// sprite within a factor of two, drawn scaled; a size held still for a few frames (a picture at
-// rest) gets its own, so that a picture at rest is sharp, and so does a size with no raster near
-// it, at once. Rasters are read from and kept in the raster store (RasterStore::directory())
-// when there is one. A size no longer drawn is freed within half a second while its sprite is
-// drawn at another, unless the sprite came back to it after such a time before (a pose an
-// animation rests in again and again); a sprite not drawn at all is freed by Evict. Given an
-// atlas, small rasters go onto its shared pages.
+// sprite, drawn scaled: any larger one (a tile shrinking away), or a smaller one within a factor
+// of two; a size held still for a few frames (a picture at rest) gets its own, so that a picture
+// at rest is sharp, and so does a size with no raster to borrow, at once. Rasters are read from
+// and kept in the raster store (RasterStore::directory()) when there is one. A size no longer
+// drawn is freed within half a second while its sprite is drawn at another, unless the sprite
+// came back to it after such a time before (a pose an animation rests in again and again); a
+// sprite not drawn at all is freed by Evict. A raster made ahead by Prepare is held until
+// Release, which frees it unless it is on screen, so that the pictures a screen may show (a level's tiles) are made
+// when it opens and not in the frames they first appear in. Given an atlas, small rasters go onto its shared pages.
 class SpriteCache {
  public:
   explicit SpriteCache(SDL_Renderer* renderer, PictureAtlas* atlas = nullptr);
@@ -38,6 +40,12 @@ class SpriteCache {
   // Where to draw the whole of `sprite` from at `pixels` on screen during `frame`; no texture
   // when the sprite cannot be decoded (logged once).
   TextureRegion Get(const Sprite& sprite, Vec2 pixels, int frame);
+  // The raster Get gives `sprite` at `pixels` once it has rested there, made now if need be and
+  // held, neither retired nor evicted, until Release.
+  TextureRegion Prepare(const Sprite& sprite, Vec2 pixels, int frame);
+  // Frees the rasters Prepare held that were not drawn since `frame` - 1, and lets the others be
+  // freed again as any other.
+  void Release(int frame);
   // Frees the textures not drawn since `frame` - keepFrames.
   void Evict(int frame, int keepFrames);
   void Clear();
@@ -57,12 +65,14 @@ class SpriteCache {
     // Made again after it was freed as left behind: a size the picture keeps coming back to (a
     // pose an animation rests in, where a star stops on each flight), kept while it is drawn.
     bool returns = false;
+    bool held = false;  // made ahead by Prepare
   };
   struct Pending {
     int width, height, since, last;
     Vec2 drawn;  // as drawn, unrounded: it must hold still to settle
   };
   struct Entry {
+    Entry();
     std::vector<Raster> rasters;
     std::vector<Pending> pending;
     std::vector<std::pair<int, int>> retired;  // shapes freed as left behind so far
@@ -74,6 +84,8 @@ class SpriteCache {
   // The raster's width and height for drawing at `pixels` with the longer side `size`.
   static SpriteRaster::Size Shape(const Sprite& sprite, Vec2 pixels, int size);
   TextureRegion Make(const Sprite& sprite, SpriteRaster::Size shape);
+  // Makes and keeps the raster of `shape` for the entry; an empty region when it cannot be made.
+  TextureRegion Add(Entry& entry, const Sprite& sprite, int size, SpriteRaster::Size shape, int frame);
   void Free(const TextureRegion& region);
   bool Settled(Entry& entry, SpriteRaster::Size shape, Vec2 drawn, int frame);
   void Retire(Entry& entry, int frame);

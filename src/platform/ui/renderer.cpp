@@ -219,6 +219,58 @@ void Renderer::SetTarget(SDL_Renderer* target) {
   }
 }
 
+void Renderer::Prepare(const Sprite& sprite, const RectTransform& over, std::uint8_t looks, float scale) {
+  State& s = *state_;
+  if (!s.target) return;
+  const Affine m = over.worldMatrix();
+  const Vec2 size = over.rect().size();
+  const Vec2 pixels{size.x * std::hypot(m.a, m.b) * scale, size.y * std::hypot(m.c, m.d) * scale};
+  if (pixels.x <= 0 || pixels.y <= 0) return;
+  const TextureRegion region = s.sprites->Prepare(sprite, pixels, s.frame);
+  if (!region.texture || !s.stretches || region.w * region.h > kTwinPixels) return;
+  // Twins to copy it from tinted one to one, and to stretch it from in passing, for each tint it
+  // is drawn with (a one-to-one copy and a stretched one of the same texture are blitted two
+  // ways, and each change maps the blit again).
+  using Twin = StretchCache::Part::Twin;
+  StretchCache::Part part{sprite.textureId(), region.texture, region.x, region.y, region.w, region.h};
+  for (std::uint8_t tint : {std::uint8_t(0), StretchCache::kColoured, StretchCache::kFaded}) {
+    if (tint == StretchCache::kColoured && !(looks & kTinted)) continue;
+    if (tint == StretchCache::kFaded && !(looks & kFaded)) continue;
+    part.tint = tint;
+    part.twin = Twin::Tinted;
+    if (SDL_Texture* made = tint ? s.stretches->Prepare(part, region.w, region.h, s.frame) : nullptr)
+      PrimeBlit(made, region.w, region.h, tint);
+    part.twin = Twin::Stretched;
+    SDL_Texture* made = looks & kScaled ? s.stretches->Prepare(part, region.w, region.h, s.frame) : nullptr;
+    if (!made) continue;
+    // The scratch of its tint, with room for the picture swelling by a quarter.
+    const SDL_Rect whole{0, 0, region.w, region.h};
+    if (SDL_Texture* scratch = s.stretches->Stretch(made, whole, region.w * 5 / 4, region.h * 5 / 4, tint))
+      PrimeBlit(scratch, region.w, region.h, tint);
+  }
+}
+
+// The software renderer maps a texture's blits onto a surface afresh, which allocates, the first
+// time it is copied there, and whenever it is copied tinted another way than the last time: a
+// texture is copied here once, onto one pixel of the window, as it will be drawn, so that its
+// first frame on screen finds the mapping made. The next frame is painted whole.
+void Renderer::PrimeBlit(SDL_Texture* texture, int w, int h, std::uint8_t tint) {
+  SDL_Renderer* target = state_->target;
+  const Uint8 shade = tint & StretchCache::kColoured ? 254 : 255, alpha = tint & StretchCache::kFaded ? 254 : 255;
+  SDL_SetTextureColorMod(texture, shade, shade, shade);
+  SDL_SetTextureAlphaMod(texture, alpha);
+  const SDL_Rect pixel{0, 0, 1, 1}, source{0, 0, w, h};
+  SDL_RenderSetClipRect(target, &pixel);
+  SDL_RenderCopy(target, texture, &source, &source);
+  SDL_RenderSetClipRect(target, nullptr);
+  Invalidate();
+}
+
+void Renderer::ReleasePrepared() {
+  if (state_->sprites) state_->sprites->Release(state_->frame);
+  if (state_->stretches) state_->stretches->Release(state_->frame);
+}
+
 Renderer::Stats Renderer::stats() const {
   Stats s = state_->stats;
   s.spriteRasters = state_->sprites ? state_->sprites->rasterCount() : 0;
@@ -482,8 +534,10 @@ bool PlaceCopy(DrawList::Command& command, const Mesh& mesh, const Vec2 q[4], co
   if (across.x > 0 && Near(across.y, 0) && down.y > 0 && Near(down.x, 0)) {
     command.kind = DrawList::Kind::Copy;
     command.x = float(box.x0), command.y = float(box.y0);
-    command.w = whole ? SnapToTexture(boxW, tw) : boxW;
-    command.h = whole ? SnapToTexture(boxH, th) : boxH;
+    // So is the part a filled picture shows (a bar as it fills), whose end otherwise falls a
+    // pixel off its texture's at one fill in two, and was stretched, through a copy made for each.
+    command.w = SnapToTexture(boxW, command.sw);
+    command.h = SnapToTexture(boxH, command.sh);
     return true;
   }
   // Mirrored when across-then-down turns the other way round than the window's x-then-y.
@@ -617,15 +671,17 @@ void Renderer::UseKeptCopy(DrawList::Command& command, std::uint64_t sourceId) {
   } else if (w == command.sw && h == command.sh) {
     // In software, a texture blended another way than for its last copy maps its blit again,
     // which allocates: a small picture drawn tinted or faded (a tile dimmed while others like
-    // it are drawn as they are) is drawn from a twin that is only ever tinted.
+    // it are drawn as they are) is drawn from a twin that is only ever tinted so.
     if (command.color == Color32{} || w * h > kTwinPixels) return;
     part.twin = StretchCache::Part::Twin::Tinted;
+    part.tint = StretchCache::TintOf(command.color.r, command.color.g, command.color.b, command.color.a);
   }
   SDL_Texture* kept = s.stretches->Get(part, w, h, s.frame);
   if (!kept) {
     // Stretched in passing, through the scratch texture, from a twin of its own.
     if (command.kind != DrawList::Kind::Copy || command.sw * command.sh > kTwinPixels) return;
     part.twin = StretchCache::Part::Twin::Stretched;
+    part.tint = StretchCache::TintOf(command.color.r, command.color.g, command.color.b, command.color.a);
     if (SDL_Texture* twin = s.stretches->Get(part, command.sw, command.sh, s.frame)) {
       command.texture = twin;
       command.sx = command.sy = 0;
@@ -668,7 +724,8 @@ void PaintStretched(SDL_Renderer* target, StretchCache& scratch, const DrawList:
   int w = int(c.w), h = int(c.h);
   SDL_Rect source{c.sx, c.sy, c.sw, c.sh};
   SDL_FRect dest{c.x, c.y, c.w, c.h};
-  SDL_Texture* into = scratch.Stretch(c.texture, source, w, h);
+  SDL_Texture* into =
+      scratch.Stretch(c.texture, source, w, h, StretchCache::TintOf(c.color.r, c.color.g, c.color.b, c.color.a));
   if (!into) {
     SDL_RenderCopyF(target, c.texture, &source, &dest);
     return;

@@ -10,8 +10,11 @@
 #include "platform/ui/draw_list.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 class Engine;
+class RectTransform;
 class SceneObject;
+class Sprite;
 
 // Draws the scene at the draw stage: depth first over the top-level objects in sibling order,
 // every enabled graphic of every active object, each mesh placed by its object's world matrix
@@ -85,6 +88,17 @@ class Renderer : public EngineService {
   // read it back from a target that does not keep what was presented.
   void PaintSkippedFrame();
 
+  // How a prepared picture will be drawn besides as it is (flags): in a colour (a tile held
+  // down), faded (a tile fading away), stretched in passing (swelling, shrinking, growing).
+  enum Looks : std::uint8_t { kAsItIs = 0, kTinted = 1, kFaded = 2, kScaled = 4 };
+  // Makes ready now what drawing `sprite` over the rectangle of `over`, scaled by `scale`, takes:
+  // its texture at that size and, on a CPU target, a small picture's twins for the `looks` it
+  // will be drawn with. All of it is held until ReleasePrepared, so that a screen's pictures (a
+  // level's tiles, its stars) are made when it opens rather than in the frames they first appear
+  // in; ReleasePrepared frees what is not on screen. Nothing without a target.
+  void Prepare(const Sprite& sprite, const RectTransform& over, std::uint8_t looks, float scale = 1);
+  void ReleasePrepared();
+
   void RunStage(FrameStage stage) override;
   void EndFrame() override;
 
@@ -95,6 +109,7 @@ class Renderer : public EngineService {
   // On a CPU target, a copy stretched or turned the same way for a few frames becomes a
   // one-to-one copy of a texture made once that holds it so.
   void UseKeptCopy(DrawList::Command& command, std::uint64_t sourceId);
+  void PrimeBlit(SDL_Texture* texture, int w, int h, std::uint8_t tint);
   void Paint();
   void PaintCommands(const DrawList& list, int first, int end);
   // Keeps the first commands of the frame composed in a texture while they hold still.

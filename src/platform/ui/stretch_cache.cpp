@@ -7,11 +7,17 @@
 namespace {
 // Frames a stretch must be asked for, one after another, before it gets a copy of its own.
 constexpr int kSettleFrames = 3;
-// How many times longer than a stretch a twin is kept unused.
+// How many times longer than a large stretch a twin, or a small stretch, is kept unused.
 constexpr int kTwinKeepFactor = 10;
+// The largest stretched copy, in pixels, kept as long as a twin: a pose an animation comes back
+// to every few seconds (the ball squashed as it lands) costs little to keep and allocates to make.
+constexpr int kSmallCopyPixels = 64 * 64;
 }  // namespace
 
-StretchCache::StretchCache(SDL_Renderer* target) : target_(target) {}
+// Room for the copies and twins of a screen's pictures, so that one more does not grow the list.
+constexpr std::size_t kEntriesReserved = 128;
+
+StretchCache::StretchCache(SDL_Renderer* target) : target_(target) { entries_.reserve(kEntriesReserved); }
 
 StretchCache::~StretchCache() {
   for (Entry& e : entries_)
@@ -19,14 +25,33 @@ StretchCache::~StretchCache() {
   for (Scratch& s : scratches_) SDL_DestroyTexture(s.texture);
 }
 
-SDL_Texture* StretchCache::Get(const Part& part, int w, int h, int frame) {
+StretchCache::Entry& StretchCache::Find(const Part& part, int w, int h, int frame) {
   auto it = std::find_if(entries_.begin(), entries_.end(),
                          [&](const Entry& e) { return e.part == part && e.w == w && e.h == h; });
-  if (it == entries_.end()) {
-    entries_.push_back({part, w, h, nullptr, frame, frame});
-    it = entries_.end() - 1;
-  }
-  Entry& e = *it;
+  if (it != entries_.end()) return *it;
+  entries_.push_back({part, w, h, nullptr, frame, frame});
+  return entries_.back();
+}
+
+SDL_Texture* StretchCache::Prepare(const Part& part, int w, int h, int frame) {
+  Entry& e = Find(part, w, h, frame);
+  if (!e.texture) e.texture = Make(part, w, h);
+  e.held = e.texture != nullptr;
+  e.lastUsed = std::max(e.lastUsed, frame);
+  return e.texture;
+}
+
+void StretchCache::Release(int frame) {
+  std::erase_if(entries_, [&](const Entry& e) {
+    bool unused = e.held && frame - e.lastUsed > 1;
+    if (unused) SDL_DestroyTexture(e.texture);
+    return unused;
+  });
+  for (Entry& e : entries_) e.held = false;
+}
+
+SDL_Texture* StretchCache::Get(const Part& part, int w, int h, int frame) {
+  Entry& e = Find(part, w, h, frame);
   if (!e.texture && frame - e.lastUsed > 1) e.since = frame;
   e.lastUsed = frame;
   // A twin is there from its first frame: a tile is dimmed or stretched for a few frames only.
@@ -97,10 +122,11 @@ bool StretchCache::CopyTurned(const Part& part, SDL_Texture* into, int w, int h)
   return true;
 }
 
-SDL_Texture* StretchCache::Stretch(SDL_Texture* texture, const SDL_Rect& part, int w, int h) {
+SDL_Texture* StretchCache::Stretch(SDL_Texture* texture, const SDL_Rect& part, int w, int h, std::uint8_t tint) {
   Uint32 format = SDL_PIXELFORMAT_ARGB8888;
   SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-  auto it = std::find_if(scratches_.begin(), scratches_.end(), [&](const Scratch& s) { return s.format == format; });
+  auto it = std::find_if(scratches_.begin(), scratches_.end(),
+                         [&](const Scratch& s) { return s.format == format && s.tint == tint; });
   if (it == scratches_.end() || it->w < w || it->h < h) {
     int sw = std::max(w, it == scratches_.end() ? 0 : it->w), sh = std::max(h, it == scratches_.end() ? 0 : it->h);
     // What the smaller one held is never needed again: it goes first, so that the two are never
@@ -112,7 +138,7 @@ SDL_Texture* StretchCache::Stretch(SDL_Texture* texture, const SDL_Rect& part, i
     SDL_Texture* made = SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_TARGET, sw, sh);
     if (!made) return nullptr;
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-    scratches_.push_back({format, made, sw, sh});
+    scratches_.push_back({format, tint, made, sw, sh});
     it = scratches_.end() - 1;
   }
   return CopyStretched(texture, part, it->texture, w, h) ? it->texture : nullptr;
@@ -122,8 +148,9 @@ void StretchCache::EndFrame(int frame, int keepFrames) {
   std::erase_if(entries_, [&](const Entry& e) {
     // Twins are small, and their pictures are tinted or stretched again and again (each tile
     // tapped or cleared).
-    const int keep = e.part.twin != Part::Twin::None ? keepFrames * kTwinKeepFactor : keepFrames;
-    bool stale = e.texture ? frame - e.lastUsed > keep : frame - e.lastUsed > 1;
+    const bool small = e.part.twin != Part::Twin::None || e.w * e.h <= kSmallCopyPixels;
+    const int keep = small ? keepFrames * kTwinKeepFactor : keepFrames;
+    bool stale = e.held ? false : e.texture ? frame - e.lastUsed > keep : frame - e.lastUsed > 1;
     if (stale && e.texture) SDL_DestroyTexture(e.texture);
     return stale;
   });

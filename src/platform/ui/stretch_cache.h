@@ -27,8 +27,17 @@ class StretchCache {
     // passing (it keeps the plain blend mode stretching needs); the picture itself is then only
     // ever drawn as it is.
     enum class Twin : std::uint8_t { None, Tinted, Stretched } twin = Twin::None;
+    // Of a twin: the Tint of the copies made from it (a twin stretched from goes through the
+    // scratch of that tint).
+    std::uint8_t tint = 0;
     bool operator==(const Part&) const = default;
   };
+  // How a copy is tinted, as the software renderer tells its blits apart (flags): a texture copied
+  // tinted another way than last time maps its blit again, which allocates.
+  static constexpr std::uint8_t kColoured = 1, kFaded = 2;
+  static std::uint8_t TintOf(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    return std::uint8_t(((r & g & b) != 255 ? kColoured : 0) | (a != 255 ? kFaded : 0));
+  }
 
   explicit StretchCache(SDL_Renderer* target);
   ~StretchCache();
@@ -39,10 +48,18 @@ class StretchCache {
   // been asked for in a few frames running; null until then, or when the target cannot draw
   // into textures.
   SDL_Texture* Get(const Part& part, int w, int h, int frame);
+  // The same made now, whatever came before, and held until Release: a twin a level's pictures
+  // will be drawn from, made when the level opens.
+  SDL_Texture* Prepare(const Part& part, int w, int h, int frame);
+  // Frees what Prepare held that was not drawn since `frame` - 1, and lets the rest be freed again
+  // as any other.
+  void Release(int frame);
   // Paints `part` of `texture` stretched to w x h into the top-left corner of a scratch texture
   // in the texture's own format, kept and grown as needed, and returns it (null when the target
-  // cannot draw into textures). The target is left as it was; its clip is not.
-  SDL_Texture* Stretch(SDL_Texture* texture, const SDL_Rect& part, int w, int h);
+  // cannot draw into textures). The target is left as it was; its clip is not. Each `tint` the
+  // scratch is then copied with has a scratch of its own, so that none is mapped afresh when a
+  // picture fades as it shrinks after swelling (a tile cleared).
+  SDL_Texture* Stretch(SDL_Texture* texture, const SDL_Rect& part, int w, int h, std::uint8_t tint = 0);
   // Drops stretches not asked for last frame that are still waiting, and frees made ones not
   // used since `frame` - keepFrames.
   void EndFrame(int frame, int keepFrames);
@@ -56,9 +73,12 @@ class StretchCache {
     int w, h;
     SDL_Texture* texture;  // null while waiting to settle
     int since, lastUsed;
+    bool held = false;
   };
+  Entry& Find(const Part& part, int w, int h, int frame);
   struct Scratch {
     std::uint32_t format;
+    std::uint8_t tint;
     SDL_Texture* texture;
     int w, h;
   };
