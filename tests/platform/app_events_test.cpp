@@ -219,6 +219,9 @@ TEST_F(AppEventsTest, AReplayIsTheOnlyInputAndClosingTheWindowEndsIt) {
   replay.events = {back, down};
   AppOptions options;
   options.headless = true;
+  // The set-up's application goes first: one on game time puts back, as it ends, the clock that
+  // was current when it began, which must not be the clock of one already gone.
+  app.reset();
   app = std::make_unique<Application>(options, replay);
   ASSERT_TRUE(app->Open());
   heard.clear();
