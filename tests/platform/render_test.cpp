@@ -489,6 +489,20 @@ TEST_F(Render, AFramePaintedWhereItChangedLooksTheSameAsOnePaintedWhole) {
   }
 }
 
+// A window resized and back between two frames has new pixels, though of the same size.
+TEST_F(Render, AWindowResizedAndBackIsPaintedWhole) {
+  Box(0, 0, 200, 200)->AddComponent<Image>()->color = kGreen;
+  SceneObject* mover = Box(10, 10, 20, 20);
+  mover->AddComponent<Image>()->color = kRed;
+  Draw(3);
+  SDL_SetWindowSize(app->window(), 150, 150);
+  SDL_SetWindowSize(app->window(), kWidth, kHeight);
+  mover->transform.anchoredPosition.x = 12;
+  Renderer::Pixels p = Draw();
+  EXPECT_TRUE(Near(p.at(150, 150), kGreen));
+  EXPECT_TRUE(Near(p.at(15, 15), kRed));
+}
+
 TEST_F(Render, AFrameThatShowsNothingNewIsNotPaintedAgain) {
   auto circle = Svg("<circle cx='16' cy='16' r='14' fill='#ff0000'/>", 32, 32);
   auto square = Svg("<rect x='2' y='2' width='28' height='28' fill='#00ff00'/>", 32, 32);
