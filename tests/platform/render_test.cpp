@@ -445,6 +445,10 @@ TEST_F(Render, AFramePaintedWhereItChangedLooksTheSameAsOnePaintedWhole) {
   still->AddComponent<Image>()->sprite = ball;
   SceneObject* turning = Box(100, 60, 0, 0);
   Box(-15, -10, 30, 20, turning)->AddComponent<Image>()->color = {0.9f, 0.9f, 0.1f, 0.7f};
+  // Turned a quarter as it moves: a turned copy, then a kept one.
+  SceneObject* quarter = Box(60, 100, 0, 0);
+  quarter->transform.localRotation = 90;
+  Box(-16, -16, 32, 32, quarter)->AddComponent<Image>()->sprite = ball;
   SceneObject* window = Box(10, 150, 80, 40);
   window->AddComponent<RectClip>();
   SceneObject* sliding = Box(0, 0, 32, 32, window);
@@ -459,6 +463,7 @@ TEST_F(Render, AFramePaintedWhereItChangedLooksTheSameAsOnePaintedWhole) {
     turning->transform.localRotation = float(frame / 4 % 5) * 17;
     sliding->transform.anchoredPosition.x = float(frame % 9) * 9 - 20;
     label->text = std::to_string(frame / 5);
+    quarter->transform.anchoredPosition.y = 100.f + float(frame % 5) * 3;
   };
   auto run = [&](bool inPart) {
     renderer.repaintsOnlyChanges = inPart;

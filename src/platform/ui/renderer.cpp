@@ -292,11 +292,10 @@ void Renderer::RunStage(FrameStage stage) {
     ++s.stats.framesUnchanged;
     return;
   }
-  // A software target keeps what it painted, so only where the two frames differ is painted
-  // (a frame the same as the last is painted whole when it is not skipped: that is asked for to
-  // measure painting).
-  // A GPU target keeps nothing of a frame once it is presented, and a picture atlas's pages
-  // are written over in place.
+  // A software target keeps what it painted, so only where the two frames differ is painted;
+  // a GPU target keeps nothing of a frame once it is presented, and a picture atlas's pages are
+  // written over in place. A frame the same as the last is painted whole when it is not
+  // skipped: that is asked for to measure painting.
   const bool inPart = repaintsOnlyChanges && s.stretches && !s.atlas && s.onTarget && !s.drawnOver &&
                       s.changed.Compare(s.painted, s.list, s.fresh) && !s.changed.rects().empty() &&
                       s.changed.share() <= kMostChangedShare;
