@@ -4,9 +4,9 @@
 // tween; and a score text that changes every frame. Then the game's own screens on the 450 x
 // 800 window: the start panel, steady, painted every frame, and painted whole (every command,
 // no composed backdrop, as a headless screenshot's one frame is), and a level in play, as it
-// runs and painted whole. Target (release build): a painted frame of the start panel or of a
-// level within 1.5 ms, and no allocation per drawn frame (SDL's included: the software
-// renderer's scratch surfaces were what a frame allocated).
+// runs (painted only where a frame changed) and painted whole. Target (release build): a painted frame of the start
+// panel or of a level within 1.5 ms, and no allocation per drawn frame (SDL's included: the software renderer's scratch
+// surfaces were what a frame allocated).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -188,6 +188,7 @@ void Measure(benchmark::State& state, PlayedGame& game) {
   DrawAllocations& drawing = game.app->engine().service<DrawAllocations>();
   long before = AllocationCount(), sdlBefore = SdlAllocationCount(), drawBefore = drawing.counted, presenting = 0;
   int painted = renderer.stats().framesDrawn, rasters = renderer.stats().spriteRasters;
+  int inPart = renderer.stats().framesPaintedInPart;
   for (auto _ : state) {
     game.app->Step(PlayedGame::kStep);
     long present = AllocationCount();
@@ -195,6 +196,9 @@ void Measure(benchmark::State& state, PlayedGame& game) {
     presenting += AllocationCount() - present;
   }
   Report(state, renderer, before, sdlBefore, painted);
+  // Of the frames painted, the share painted only where they changed.
+  state.counters["in part"] = double(renderer.stats().framesPaintedInPart - inPart) /
+                              std::max(1.0, double(renderer.stats().framesDrawn - painted));
   state.counters["draw allocs/frame"] =
       double(drawing.counted - drawBefore + presenting) / static_cast<double>(state.iterations());
   // New rows of tiles, and tiles popping in, have their pictures rasterised as they come.
@@ -205,12 +209,14 @@ void Measure(benchmark::State& state, PlayedGame& game) {
 struct Painting {
   bool skipsUnchanged = true;
   bool composesBackdrops = true;
+  bool repaintsOnlyChanges = true;
 };
 
 void Configure(PlayedGame& game, Painting painting) {
   Renderer& renderer = game.app->engine().service<Renderer>();
   renderer.skipsUnchangedFrames = painting.skipsUnchanged;
   renderer.composesBackdrops = painting.composesBackdrops;
+  renderer.repaintsOnlyChanges = painting.repaintsOnlyChanges;
 }
 
 void StartPanel(benchmark::State& state, Painting painting) {
@@ -228,7 +234,7 @@ BENCHMARK(BM_StartPanelPaintedEveryFrame)->Unit(benchmark::kMillisecond);
 
 // Every command painted afresh every frame, as the one frame of a headless screenshot is.
 void BM_StartPanelPaintedWhole(benchmark::State& state) {
-  StartPanel(state, {.skipsUnchanged = false, .composesBackdrops = false});
+  StartPanel(state, {.skipsUnchanged = false, .composesBackdrops = false, .repaintsOnlyChanges = false});
 }
 BENCHMARK(BM_StartPanelPaintedWhole)->Unit(benchmark::kMillisecond);
 
@@ -243,7 +249,9 @@ void LevelInPlay(benchmark::State& state, Painting painting) {
 void BM_LevelInPlay(benchmark::State& state) { LevelInPlay(state, {}); }
 BENCHMARK(BM_LevelInPlay)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
-void BM_LevelInPlayPaintedWhole(benchmark::State& state) { LevelInPlay(state, {.composesBackdrops = false}); }
+void BM_LevelInPlayPaintedWhole(benchmark::State& state) {
+  LevelInPlay(state, {.composesBackdrops = false, .repaintsOnlyChanges = false});
+}
 BENCHMARK(BM_LevelInPlayPaintedWhole)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 }  // namespace

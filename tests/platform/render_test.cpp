@@ -430,6 +430,84 @@ TEST_F(Render, AStillBackdropIsComposedOnceAndLooksTheSame) {
   EXPECT_TRUE(frameAt(0).argb == changed.argb);
 }
 
+// On a target that keeps its pixels, a frame is painted only where it differs from the one
+// before: over a composed backdrop, with pictures, triangles, a clip and a text, it looks the
+// same frame for frame as when every frame is painted whole, and so after something else was
+// drawn over the window.
+TEST_F(Render, AFramePaintedWhereItChangedLooksTheSameAsOnePaintedWhole) {
+  auto sky = Svg("<rect width='200' height='200' fill='#3080ff' fill-opacity='0.6'/>", 200, 200);
+  auto ball = Svg("<circle cx='16' cy='16' r='14' fill='#ff8000' fill-opacity='0.8'/>", 32, 32);
+  Box(0, 0, 200, 200)->AddComponent<Image>()->color = {0.2f, 0.6f, 0.2f};
+  Box(0, 0, 200, 200)->AddComponent<Image>()->sprite = sky;
+  SceneObject* rolling = Box(20, 20, 32, 32);
+  rolling->AddComponent<Image>()->sprite = ball;
+  SceneObject* still = Box(120, 120, 32, 32);
+  still->AddComponent<Image>()->sprite = ball;
+  SceneObject* turning = Box(100, 60, 0, 0);
+  Box(-15, -10, 30, 20, turning)->AddComponent<Image>()->color = {0.9f, 0.9f, 0.1f, 0.7f};
+  // Turned a quarter as it moves: a turned copy, then a kept one.
+  SceneObject* quarter = Box(60, 100, 0, 0);
+  quarter->transform.localRotation = 90;
+  Box(-16, -16, 32, 32, quarter)->AddComponent<Image>()->sprite = ball;
+  SceneObject* window = Box(10, 150, 80, 40);
+  window->AddComponent<RectClip>();
+  SceneObject* sliding = Box(0, 0, 32, 32, window);
+  sliding->AddComponent<Image>()->sprite = ball;
+  Text* label = Box(110, 10, 80, 30)->AddComponent<Text>();
+  label->fontSize = 20;
+  Renderer& renderer = engine().service<Renderer>();
+  constexpr int kFrames = 70, kDrawnOver = 55;
+  auto pose = [&](int frame) {
+    // Most frames, one thing moves a little; now and then nothing does.
+    rolling->transform.anchoredPosition = {20.f + float(frame / 2 % 7) * 13, 20.f + float(frame / 3 % 4) * 5};
+    turning->transform.localRotation = float(frame / 4 % 5) * 17;
+    sliding->transform.anchoredPosition.x = float(frame % 9) * 9 - 20;
+    label->text = std::to_string(frame / 5);
+    quarter->transform.anchoredPosition.y = 100.f + float(frame % 5) * 3;
+  };
+  auto run = [&](bool inPart) {
+    renderer.repaintsOnlyChanges = inPart;
+    std::vector<Renderer::Pixels> frames;
+    for (int i = 0; i < kFrames; ++i) {
+      pose(i);
+      if (i == kDrawnOver) {
+        renderer.PaintSkippedFrame();
+        SDL_SetRenderDrawColor(app->renderer(), 255, 0, 255, 255);
+        SDL_RenderClear(app->renderer());
+      }
+      frames.push_back(Draw());
+    }
+    return frames;
+  };
+  int before = renderer.stats().framesPaintedInPart;
+  std::vector<Renderer::Pixels> inPart = run(true);
+  int paintedInPart = renderer.stats().framesPaintedInPart - before;
+  std::vector<Renderer::Pixels> whole = run(false);
+  EXPECT_EQ(renderer.stats().framesPaintedInPart - before, paintedInPart);
+  EXPECT_GT(paintedInPart, kFrames / 2);
+  EXPECT_GE(renderer.stats().backdropsComposed, 1);
+  for (int i = 0; i < kFrames; ++i) {
+    int differing = 0;
+    for (std::size_t k = 0; k < whole[std::size_t(i)].argb.size(); ++k)
+      differing += inPart[std::size_t(i)].argb[k] != whole[std::size_t(i)].argb[k];
+    EXPECT_EQ(differing, 0) << "frame " << i;
+  }
+}
+
+// A window resized and back between two frames has new pixels, though of the same size.
+TEST_F(Render, AWindowResizedAndBackIsPaintedWhole) {
+  Box(0, 0, 200, 200)->AddComponent<Image>()->color = kGreen;
+  SceneObject* mover = Box(10, 10, 20, 20);
+  mover->AddComponent<Image>()->color = kRed;
+  Draw(3);
+  SDL_SetWindowSize(app->window(), 150, 150);
+  SDL_SetWindowSize(app->window(), kWidth, kHeight);
+  mover->transform.anchoredPosition.x = 12;
+  Renderer::Pixels p = Draw();
+  EXPECT_TRUE(Near(p.at(150, 150), kGreen));
+  EXPECT_TRUE(Near(p.at(15, 15), kRed));
+}
+
 TEST_F(Render, AFrameThatShowsNothingNewIsNotPaintedAgain) {
   auto circle = Svg("<circle cx='16' cy='16' r='14' fill='#ff0000'/>", 32, 32);
   auto square = Svg("<rect x='2' y='2' width='28' height='28' fill='#00ff00'/>", 32, 32);

@@ -305,6 +305,8 @@ void Application::HandleWindowEvent(std::uint8_t event) {
   switch (event) {
     case SDL_WINDOWEVENT_CLOSE: events.Post(AppEvents::Kind::QuitRequested); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // A window drawn in software gets new pixels at a new size, even one it had before.
+      engine_->service<Renderer>().Invalidate();
       UpdateScreenSize();
       if (onResized) onResized(Screen::width, Screen::height);
       break;

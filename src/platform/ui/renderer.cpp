@@ -16,6 +16,7 @@
 #include "platform/render/text_cache.h"
 #include "platform/scene/engine.h"
 #include "platform/system/log.h"
+#include "platform/ui/changed_area.h"
 #include "platform/ui/fade_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_clip.h"
@@ -36,6 +37,8 @@ constexpr int kBackdropSteadyFrames = 30;
 constexpr float kBackdropWindows = 1.5f;
 // How much more a backdrop that holds must be able to take in to be composed again.
 constexpr float kBackdropGrowthWindows = 0.25f;
+// Past this share of the window changed, a frame is painted whole rather than in parts.
+constexpr float kMostChangedShare = 0.6f;
 
 constexpr float kPi = 3.14159265358979f;
 
@@ -119,6 +122,15 @@ struct Renderer::State {
   } backdrop;
   int paintedFromBackdrop = 0;  // of `painted`'s commands, how many the backdrop holds
 
+  // Where this frame paints other pixels than the window holds, on a target that keeps them.
+  ChangedArea changed;
+  // Something was drawn over the frame on the window (a screen of its own on top): the window
+  // no longer holds what `painted` paints, and the next frame is painted whole.
+  bool drawnOver = false;
+  // Textures made or written since `painted` was painted: one may stand at the address of one
+  // freed, or show glyphs the window never saw, so what is drawn from them is changed.
+  std::vector<SDL_Texture*> fresh;
+
   void FreeBackdrop() {
     if (backdrop.texture) SDL_DestroyTexture(backdrop.texture);
     backdrop = {};
@@ -161,8 +173,16 @@ struct Renderer::State {
       ++stats.textTextures;
     }
     SDL_UpdateTexture(region.texture, nullptr, pixels->pixels, pixels->pitch);
+    fresh.push_back(region.texture);
     t.version = glyphs.version();
     return region;
+  }
+
+  SDL_Texture* KeptCopy(const StretchCache::Part& part, int w, int h) {
+    const int made = stretches->madeCount() + stretches->twinCount();
+    SDL_Texture* kept = stretches->Get(part, w, h, frame);
+    if (stretches->madeCount() + stretches->twinCount() != made) fresh.push_back(kept);
+    return kept;
   }
 
   // The on-screen size of the whole texture that a mesh shows part of: its extent over its
@@ -187,7 +207,10 @@ struct Renderer::State {
     if (auto* sprite = dynamic_cast<const Sprite*>(source)) {
       Vec2 size = DrawnTextureSize(mesh, m);
       if (size.x <= 0 && size.y <= 0) return {};
-      return sprites->Get(*sprite, size, frame);
+      const int made = sprites->madeCount();
+      TextureRegion region = sprites->Get(*sprite, size, frame);
+      if (sprites->madeCount() != made) fresh.push_back(region.texture);
+      return region;
     }
     return {};
   }
@@ -284,6 +307,11 @@ bool Renderer::frameUnchanged() const { return state_->unchanged; }
 void Renderer::Invalidate() { state_->onTarget = false; }
 
 void Renderer::PaintSkippedFrame() {
+  state_->drawnOver = true;
+  PaintSkipped();
+}
+
+void Renderer::PaintSkipped() {
   if (!state_->unchanged) return;
   Paint();
   state_->unchanged = false;
@@ -316,6 +344,13 @@ void Renderer::RunStage(FrameStage stage) {
     ++s.stats.framesUnchanged;
     return;
   }
+  // A software target keeps what it painted, so only where the two frames differ is painted;
+  // a GPU target keeps nothing of a frame once it is presented, and a picture atlas's pages are
+  // written over in place. A frame the same as the last is painted whole when it is not
+  // skipped: that is asked for to measure painting.
+  const bool inPart = repaintsOnlyChanges && s.stretches && !s.atlas && s.onTarget && !s.drawnOver &&
+                      s.changed.Compare(s.painted, s.list, s.fresh) && !s.changed.rects().empty() &&
+                      s.changed.share() <= kMostChangedShare;
   int steady = s.onTarget ? CommonStart(s.list, s.painted) : 0;
   // A backdrop holds whole graphics: the first glyphs of a label whose last ones change would
   // soon have to be let go again with them.
@@ -323,8 +358,11 @@ void Renderer::RunStage(FrameStage stage) {
   std::swap(s.list, s.painted);
   s.texturesMadeWhenPainted = made;
   s.onTarget = true;
+  s.drawnOver = false;
   UpdateBackdrop(steady);
-  Paint();
+  if (inPart) PaintChanged();
+  else Paint();
+  s.fresh.clear();
   ++s.stats.framesDrawn;
 }
 
@@ -368,7 +406,7 @@ bool Renderer::ComposeBackdrop(int count) {
     SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
   }
   if (SDL_SetRenderTarget(s.target, b.texture) != 0) return false;
-  PaintCommands(list, 0, count);
+  PaintCommands(list, 0, count, nullptr);
   SDL_SetRenderTarget(s.target, nullptr);
   b.background = list.background;
   b.commands.assign(list.commands.begin(), list.commands.begin() + count);
@@ -676,13 +714,13 @@ void Renderer::UseKeptCopy(DrawList::Command& command, std::uint64_t sourceId) {
     part.twin = StretchCache::Part::Twin::Tinted;
     part.tint = StretchCache::TintOf(command.color.r, command.color.g, command.color.b, command.color.a);
   }
-  SDL_Texture* kept = s.stretches->Get(part, w, h, s.frame);
+  SDL_Texture* kept = s.KeptCopy(part, w, h);
   if (!kept) {
     // Stretched in passing, through the scratch texture, from a twin of its own.
     if (command.kind != DrawList::Kind::Copy || command.sw * command.sh > kTwinPixels) return;
     part.twin = StretchCache::Part::Twin::Stretched;
     part.tint = StretchCache::TintOf(command.color.r, command.color.g, command.color.b, command.color.a);
-    if (SDL_Texture* twin = s.stretches->Get(part, command.sw, command.sh, s.frame)) {
+    if (SDL_Texture* twin = s.KeptCopy(part, command.sw, command.sh)) {
       command.texture = twin;
       command.sx = command.sy = 0;
     }
@@ -707,20 +745,36 @@ void Tint(SDL_Texture* texture, Color32 color) {
   SDL_SetTextureAlphaMod(texture, color.a);
 }
 
-void ApplyClip(SDL_Renderer* target, const DrawList::Command& command) {
-  if (!command.clipped) {
+// Null for no clip.
+void ApplyClip(SDL_Renderer* target, const DrawList::Clip* clip) {
+  if (!clip) {
     SDL_RenderSetClipRect(target, nullptr);
     return;
   }
-  const DrawList::Clip& c = command.clip;
-  SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+  SDL_Rect r{clip->x0, clip->y0, clip->x1 - clip->x0, clip->y1 - clip->y0};
   SDL_RenderSetClipRect(target, &r);
+}
+
+// The clip a command is painted in when only `within` is painted (null: all of the window):
+// false when there is none.
+bool ClipFor(const DrawList::Command& c, const DrawList::Clip* within, DrawList::Clip& clip) {
+  if (!within) {
+    clip = c.clip;
+    return c.clipped;
+  }
+  clip = *within;
+  if (c.clipped) {
+    clip = {std::max(clip.x0, c.clip.x0), std::max(clip.y0, c.clip.y0), std::min(clip.x1, c.clip.x1),
+            std::min(clip.y1, c.clip.y1)};
+  }
+  return true;
 }
 
 // A stretch that is only passing through (a scale tween, the one frame of a screenshot) is made
 // in a scratch texture kept for the purpose and blended from there one to one: the same two
 // steps the software renderer takes, without the scratch surface it would allocate each time.
-void PaintStretched(SDL_Renderer* target, StretchCache& scratch, const DrawList::Command& c) {
+void PaintStretched(SDL_Renderer* target, StretchCache& scratch, const DrawList::Command& c,
+                    const DrawList::Clip* clip) {
   int w = int(c.w), h = int(c.h);
   SDL_Rect source{c.sx, c.sy, c.sw, c.sh};
   SDL_FRect dest{c.x, c.y, c.w, c.h};
@@ -731,14 +785,15 @@ void PaintStretched(SDL_Renderer* target, StretchCache& scratch, const DrawList:
     return;
   }
   // Drawing into a texture and back leaves no clip in force.
-  ApplyClip(target, c);
+  ApplyClip(target, clip);
   Tint(into, c.color);
   SDL_Rect stretched{0, 0, w, h};
   SDL_RenderCopyF(target, into, &stretched, &dest);
 }
 
-// `scratch` is given where the target paints on the CPU.
-void PaintCommand(SDL_Renderer* target, StretchCache* scratch, const DrawList& list, const DrawList::Command& c) {
+// `scratch` is given where the target paints on the CPU; `clip` is the one in force.
+void PaintCommand(SDL_Renderer* target, StretchCache* scratch, const DrawList& list, const DrawList::Command& c,
+                  const DrawList::Clip* clip) {
   static_assert(sizeof(Color32) == sizeof(SDL_Color));
   switch (c.kind) {
     case DrawList::Kind::Fill: {
@@ -758,7 +813,7 @@ void PaintCommand(SDL_Renderer* target, StretchCache* scratch, const DrawList& l
         break;
       }
       if (scratch && (int(c.w) != c.sw || int(c.h) != c.sh)) {
-        PaintStretched(target, *scratch, c);
+        PaintStretched(target, *scratch, c, clip);
         break;
       }
       SDL_RenderCopyF(target, c.texture, &source, &dest);
@@ -782,28 +837,57 @@ void Renderer::Paint() {
   State& s = *state_;
   const DrawList& list = s.painted;
   if (s.paintedFromBackdrop == 0) {
-    PaintCommands(list, 0, int(list.commands.size()));
+    PaintCommands(list, 0, int(list.commands.size()), nullptr);
     return;
   }
   SDL_RenderSetClipRect(s.target, nullptr);
   SDL_RenderCopy(s.target, s.backdrop.texture, nullptr, nullptr);
-  PaintCommands(list, s.paintedFromBackdrop, int(list.commands.size()));
+  PaintCommands(list, s.paintedFromBackdrop, int(list.commands.size()), nullptr);
 }
 
-void Renderer::PaintCommands(const DrawList& list, int first, int end) {
+void Renderer::PaintChanged() {
+  State& s = *state_;
+  const DrawList& list = s.painted;
+  for (const DrawList::Clip& area : s.changed.rects()) {
+    if (s.paintedFromBackdrop > 0) {
+      SDL_Rect r{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+      SDL_RenderSetClipRect(s.target, &r);
+      SDL_RenderCopy(s.target, s.backdrop.texture, &r, &r);
+    }
+    PaintCommands(list, s.paintedFromBackdrop, int(list.commands.size()), &area);
+  }
+  ++s.stats.framesPaintedInPart;
+}
+
+void Renderer::PaintCommands(const DrawList& list, int first, int end, const DrawList::Clip* within) {
   SDL_Renderer* target = state_->target;
-  SDL_RenderSetClipRect(target, nullptr);
+  ApplyClip(target, within);
   if (first == 0) {
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(target, list.background.r, list.background.g, list.background.b, list.background.a);
-    SDL_RenderClear(target);
+    if (within) {
+      // The clear would ignore the clip: the same colour as a plain rectangle.
+      SDL_Rect r{within->x0, within->y0, within->x1 - within->x0, within->y1 - within->y0};
+      SDL_RenderFillRect(target, &r);
+    } else {
+      SDL_RenderClear(target);
+    }
   }
-  const DrawList::Command* previous = nullptr;
+  bool clipping = within != nullptr;
+  DrawList::Clip inForce = within ? *within : DrawList::Clip{};
   for (int i = first; i < end; ++i) {
     const DrawList::Command& c = list.commands[std::size_t(i)];
-    if (!previous ? c.clipped : (c.clipped != previous->clipped || !(c.clip == previous->clip))) ApplyClip(target, c);
-    PaintCommand(target, state_->stretches.get(), list, c);
-    previous = &c;
+    if (within) {
+      DrawList::Clip touched = ChangedArea::Touched(list, c);
+      if (touched.x1 <= within->x0 || touched.x0 >= within->x1 || touched.y1 <= within->y0 ||
+          touched.y0 >= within->y1 || touched.x1 <= touched.x0)
+        continue;
+    }
+    DrawList::Clip clip;
+    bool clipped = ClipFor(c, within, clip);
+    if (clipped != clipping || (clipped && !(clip == inForce))) ApplyClip(target, clipped ? &clip : nullptr);
+    clipping = clipped, inForce = clip;
+    PaintCommand(target, state_->stretches.get(), list, c, clipped ? &clip : nullptr);
   }
   SDL_RenderSetClipRect(target, nullptr);
 }
@@ -830,7 +914,7 @@ Color Renderer::Pixels::at(int x, int y) const {
 Renderer::Pixels Renderer::ReadPixels() {
   Pixels out;
   if (!state_->target) return out;
-  PaintSkippedFrame();
+  PaintSkipped();
   SDL_GetRendererOutputSize(state_->target, &out.width, &out.height);
   out.argb.resize(std::size_t(out.width) * out.height);
   if (SDL_RenderReadPixels(state_->target, nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), out.width * 4) != 0) {
@@ -842,7 +926,7 @@ Renderer::Pixels Renderer::ReadPixels() {
 
 bool Renderer::SavePng(const std::string& file) {
   if (!state_->target) return false;
-  PaintSkippedFrame();
+  PaintSkipped();
   std::error_code ec;
   std::filesystem::path parent = std::filesystem::path(file).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);

@@ -29,7 +29,9 @@ class Sprite;
 // a fill, a quarter-turned picture a turned copy) and only true meshes stay triangles; then, if
 // the list is the one already on the target, nothing is painted at all. The commands a frame
 // begins with that stay the same while the rest moves (the sky and the board's frame under the
-// tiles) are composed once into a texture of the window's size and copied as one block. A GPU
+// tiles) are composed once into a texture of the window's size and copied as one block; and since
+// a CPU target keeps what it painted, a frame that changed is painted only where it differs
+// from the one before (a row of tiles that rose a pixel, not the whole board). A GPU
 // target costs most per draw and per texture change rather than per pixel, so there small
 // pictures share a few large textures and a run of them goes as one batch.
 class Renderer : public EngineService {
@@ -57,15 +59,16 @@ class Renderer : public EngineService {
   bool SavePng(const std::string& file);
 
   struct Stats {
-    int meshesDrawn = 0;        // in the last frame's draw list
-    int geometryDraws = 0;      // of them, how many went to the triangle rasteriser
-    int spriteRasters = 0;      // sprite textures made so far
-    int textTextures = 0;       // glyph atlas textures made so far
-    int textRasters = 0;        // texts laid out so far
-    int framesDrawn = 0;        // painted on the target so far
-    int framesUnchanged = 0;    // found the same as the one on the target, and not painted again
-    int backdropsComposed = 0;  // steady starts of the frame painted into a texture so far
-    int keptCopies = 0;         // pictures stretched or turned once into a texture of their own so far
+    int meshesDrawn = 0;          // in the last frame's draw list
+    int geometryDraws = 0;        // of them, how many went to the triangle rasteriser
+    int spriteRasters = 0;        // sprite textures made so far
+    int textTextures = 0;         // glyph atlas textures made so far
+    int textRasters = 0;          // texts laid out so far
+    int framesDrawn = 0;          // painted on the target so far
+    int framesUnchanged = 0;      // found the same as the one on the target, and not painted again
+    int backdropsComposed = 0;    // steady starts of the frame painted into a texture so far
+    int keptCopies = 0;           // pictures stretched or turned once into a texture of their own so far
+    int framesPaintedInPart = 0;  // of framesDrawn, painted only where they differ from the one before
   };
   Stats stats() const;
 
@@ -76,6 +79,9 @@ class Renderer : public EngineService {
   bool skipsUnchangedFrames = true;
   // Off, the steady start of the frame is painted command by command every time.
   bool composesBackdrops = true;
+  // Off, a frame that changed is painted whole. (A GPU target always paints it whole: it keeps
+  // nothing of a frame once it is presented.)
+  bool repaintsOnlyChanges = true;
   // Where small pictures and texts share the pages of a picture atlas, so that a GPU target
   // draws a run of them (the board's tiles) as one batch rather than one draw each: on a GPU
   // target; a CPU target gains nothing by it, but may be told to (a picture looks the same
@@ -84,8 +90,8 @@ class Renderer : public EngineService {
   Atlas atlas = Atlas::OnGpu;
   // Paints the next frame whatever it holds: the target lost its pixels (a window exposed).
   void Invalidate();
-  // Paints the frame again if the last draw stage skipped it, for those who draw over it or
-  // read it back from a target that does not keep what was presented.
+  // Paints the frame again if the last draw stage skipped it, for those who draw over it; the
+  // next frame is then painted whole, since the window holds what they drew.
   void PaintSkippedFrame();
 
   // How a prepared picture will be drawn besides as it is (flags): in a colour (a tile held
@@ -109,9 +115,15 @@ class Renderer : public EngineService {
   // On a CPU target, a copy stretched or turned the same way for a few frames becomes a
   // one-to-one copy of a texture made once that holds it so.
   void UseKeptCopy(DrawList::Command& command, std::uint64_t sourceId);
+  // The same for a frame read back from a target that does not keep what was presented.
+  void PaintSkipped();
+  // Copies a texture once as it will be drawn, so its first frame on screen allocates nothing.
   void PrimeBlit(SDL_Texture* texture, int w, int h, std::uint8_t tint);
   void Paint();
-  void PaintCommands(const DrawList& list, int first, int end);
+  // Paints the frame only where it differs from the one the target holds.
+  void PaintChanged();
+  // Only what falls `within` a rectangle, when one is given, the rest left as it is.
+  void PaintCommands(const DrawList& list, int first, int end, const DrawList::Clip* within);
   // Keeps the first commands of the frame composed in a texture while they hold still.
   void UpdateBackdrop(int steadyCommands);
   bool ComposeBackdrop(int count);
