@@ -60,6 +60,13 @@ bool ChangedArea::Same(const DrawList& a, const DrawList::Command& ca, const Dra
          std::equal(index(a, ca), index(a, ca) + ca.indexCount, index(b, cb));
 }
 
+ChangedArea::ChangedArea() {
+  const std::size_t width = 2 * std::size_t(kMostEdits) + 3;
+  rects_.reserve(std::size_t(kMostRects) + 1);
+  reach_.reserve(width);
+  trace_.reserve((std::size_t(kMostEdits) + 1) * width);
+}
+
 void ChangedArea::Add(Rect r) {
   if (Empty(r)) return;
   // What lies over or beside another is painted with it, and never twice.

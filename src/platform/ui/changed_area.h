@@ -12,6 +12,9 @@ class ChangedArea {
  public:
   using Rect = DrawList::Clip;  // window pixels, y down, exclusive ends
 
+  // Takes at once the room the largest comparison needs, so no frame allocates.
+  ChangedArea();
+
   // Finds what differs between `before`, on the window, and `after`, where what is drawn from
   // a `fresh` texture (made or written since `before` was painted) is always changed. False
   // when it cannot tell in few enough steps, or the lists differ in size or background: then
