@@ -25,20 +25,10 @@ bool Near(const Box& a, const Box& b) {
 }  // namespace
 
 ChangedArea::Rect ChangedArea::Touched(const DrawList& list, const DrawList::Command& c) {
-  float x0 = c.x, y0 = c.y, x1 = c.x + c.w, y1 = c.y + c.h;
+  const auto [x0, y0, x1, y1] = list.ExtentOf(c);
   // Turned copies and triangles are rounded by the rasteriser in ways of its own: a pixel more
   // on every side.
   float margin = c.kind == DrawList::Kind::Fill || c.kind == DrawList::Kind::Copy ? 0.f : 1.f;
-  if (c.kind == DrawList::Kind::TurnedCopy && int(std::abs(c.angle) / 90) % 2 == 1) {
-    float cx = c.x + c.w / 2, cy = c.y + c.h / 2;
-    x0 = cx - c.h / 2, x1 = cx + c.h / 2, y0 = cy - c.w / 2, y1 = cy + c.w / 2;
-  } else if (c.kind == DrawList::Kind::Triangles) {
-    x0 = y0 = 1e30f, x1 = y1 = -1e30f;
-    for (int k = 0; k < c.vertexCount; ++k) {
-      const DrawList::Vertex& v = list.vertices[std::size_t(c.firstVertex + k)];
-      x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
-    }
-  }
   auto lo = [&](float v) { return int(std::clamp(std::floor(v - margin), -1e6f, 1e6f)); };
   auto hi = [&](float v) { return int(std::clamp(std::ceil(v + margin), -1e6f, 1e6f)); };
   Rect r{std::max(lo(x0), 0), std::max(lo(y0), 0), std::min(hi(x1), list.width), std::min(hi(y1), list.height)};

@@ -44,6 +44,13 @@ class DrawList {
     bool operator==(const Vertex&) const = default;
   };
 
+  // Where a command lies on the window once turned (the vertices' box for triangles), before
+  // its clip and the window's edges.
+  struct Extent {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  Extent ExtentOf(const Command& c) const;
+
   void Clear() {
     commands.clear();
     vertices.clear();

@@ -597,17 +597,7 @@ bool PlaceCopy(DrawList::Command& command, const Mesh& mesh, const Vec2 q[4], co
 // Whether any of it falls inside the window and its clip: what lies beyond them costs the
 // rasteriser its set-up for nothing.
 bool Visible(const DrawList::Command& c, const DrawList& list) {
-  float x0 = c.x, y0 = c.y, x1 = c.x + c.w, y1 = c.y + c.h;
-  if (c.kind == DrawList::Kind::TurnedCopy && int(std::abs(c.angle) / 90) % 2 == 1) {
-    float cx = c.x + c.w / 2, cy = c.y + c.h / 2;
-    x0 = cx - c.h / 2, x1 = cx + c.h / 2, y0 = cy - c.w / 2, y1 = cy + c.w / 2;
-  } else if (c.kind == DrawList::Kind::Triangles) {
-    x0 = y0 = 1e30f, x1 = y1 = -1e30f;
-    for (int k = 0; k < c.vertexCount; ++k) {
-      const DrawList::Vertex& v = list.vertices[std::size_t(c.firstVertex + k)];
-      x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
-    }
-  }
+  const auto [x0, y0, x1, y1] = list.ExtentOf(c);
   float left = 0, top = 0, right = float(list.width), bottom = float(list.height);
   if (c.clipped) {
     left = std::max(left, float(c.clip.x0)), top = std::max(top, float(c.clip.y0));
