@@ -20,6 +20,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/screen.h"
 #include "platform/scene/time.h"
+#include "platform/ui/fade_group.h"
 #include "platform/ui/grid_layout.h"
 
 namespace {
@@ -67,6 +68,26 @@ MapController::MapController() {
 }
 
 MapController::~MapController() = default;
+
+SceneObject* MapController::TakeTilePop() {
+  while (!tilePops_.empty()) {
+    Ref<SceneObject> pop = std::move(tilePops_.back());
+    tilePops_.pop_back();
+    if (!pop || pop->parent() != trans.get()) continue;
+    // Over whatever came on the board since, as a new one would be, and as the template makes it.
+    pop->SetAsLastSibling();
+    pop->transform.localScale = Vec3::one();
+    if (FadeGroup* fade = pop->GetComponent<FadeGroup>()) fade->alpha = 1;
+    pop->SetActive(true);
+    return pop.get();
+  }
+  return BattleUtils::GetSceneObject("TilePop", trans.get());
+}
+
+void MapController::PutBackTilePop(SceneObject& pop) {
+  pop.SetActive(false);
+  tilePops_.emplace_back(&pop);
+}
 
 float MapController::canvasScale() { return GGUI::canvas->transform.localScale.x; }
 

@@ -72,6 +72,11 @@ class MapController {
   Vec3 GetFirstCellPosition() const;
   Vec3 GetEndCellPosition() const;
   bool hasStandingTile() const;
+  // The picture a cleared tile pops in over the board: one that has faded before, hidden under
+  // the board since, or a new one. Put back once faded, a level makes only as many as ever show
+  // at once instead of one a tile.
+  SceneObject* TakeTilePop();
+  void PutBackTilePop(SceneObject& pop);
 
  private:
   void Update();
@@ -97,4 +102,5 @@ class MapController {
   float speedAfterClear_ = 0;
   // Cells of swept boards: their tiles may still be held by the selection or a star.
   std::vector<std::unique_ptr<TileContainer>> sweptContainers_;
+  std::vector<Ref<SceneObject>> tilePops_;
 };

@@ -190,7 +190,7 @@ void TileController::remove(int cTileNum, std::shared_ptr<ClearedSet> set) {
 void TileController::popAway() {
   SceneObject* board = Battle::mapController->trans.get();
   if (!board) return;
-  SceneObject* look = BattleUtils::GetSceneObject("TilePop", board);
+  SceneObject* look = Battle::mapController->TakeTilePop();
   look->transform.SetPosition(trans->transform.position());
   const Vec2 size = trans->transform.size();
   look->transform.SetSizeWithCurrentAnchors(0, size.x);
@@ -209,7 +209,9 @@ void TileController::popAway() {
     if (!ref) return;
     Tween::Fade(ref->GetComponent<FadeGroup>(), 0, kClearShrinkSeconds);
     Tween::Scale(ref.get(), Vec3::one() * kClearShrinkScale, kClearShrinkSeconds).OnComplete([ref] {
-      if (ref) ref->Destroy();
+      if (!ref) return;
+      if (Battle::mapController) Battle::mapController->PutBackTilePop(*ref);
+      else ref->Destroy();  // the level has ended around it
     });
   });
 }

@@ -31,10 +31,13 @@ class Callback {
 
   template <class F>
   requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Callback>) Callback(F closure) {
-    auto shared = std::make_shared<std::function<void(Args...)>>(std::move(closure));
+    // The closure lives in the shared block itself: one allocation for the closure, however much
+    // it holds, where a std::function inside would often add a second.
+    using Closure = std::decay_t<F>;
+    auto shared = std::make_shared<Closure>(std::move(closure));
     receiver_ = shared.get();  // unique while the closure lives, and copies share it
     closure_ = std::move(shared);
-    invoke_ = [](const Callback& self, Args... args) { (*self.closure_)(args...); };
+    invoke_ = [](const Callback& self, Args... args) { (*static_cast<Closure*>(self.closure_.get()))(args...); };
   }
 
   void operator()(Args... args) const {
@@ -49,6 +52,6 @@ class Callback {
  private:
   const void* receiver_ = nullptr;
   alignas(void*) unsigned char operation_[2 * sizeof(void*)] = {};
-  std::shared_ptr<std::function<void(Args...)>> closure_;
+  std::shared_ptr<void> closure_;
   void (*invoke_)(const Callback&, Args...) = nullptr;
 };

@@ -48,6 +48,10 @@ TEST(MoveChooserTest, NextTapFollowsTheSetUnderWayThenTheBestNewSet) {
       {"specials before a target", Board("t@7 t@8 t@9 " + special + "@1 " + special + "@2 " + special + "@3", {"t"}),
        true, 5},
       {"an any-tile target counts every picture alike", Board("a@7 a@8 a@9 t@1 t@2 t@3", {"t"}, true), true, 2},
+      {"of tiles as high, the earlier one", Board("a@2 a@4 a@4 a@1"), true, 1},
+      {"of sets as high, the picture first by name", Board("b@5 b@5 b@5 a@5 a@5 a@5"), true, 3},
+      {"a set is judged by its three highest tiles", Board("a@1 a@2 a@7 a@9 a@8 b@6 b@5 b@4"), true, 3},
+      {"of pictures as chosen, the first by name is finished", Board("b@1* a@1* b@2 b@3 a@4 a@5"), true, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

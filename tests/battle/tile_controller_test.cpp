@@ -18,6 +18,7 @@
 #include "data/data_cfg.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/scene_object.h"
+#include "platform/ui/fade_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_service.h"
 
@@ -150,6 +151,49 @@ TEST_F(TileControllerTest, TapsAnswerWithAPopAndAShakeAndTheOutcomeStays) {
   EXPECT_GT(looks().front()->transform.localScale.x, 1.1f);
   Seconds(0.25f);
   EXPECT_TRUE(looks().empty());
+}
+
+// A pop that has faded waits hidden under the board and is shown again for a later clear as a
+// new one would be: over the board, whole, unfaded and with the new tile's picture.
+TEST_F(TileControllerTest, FadedPopsAreShownAgainForLaterClears) {
+  StartBattle(3, 3);
+  SceneObject* board = Battle::mapController->trans.get();
+  auto pops = [board](bool shown) {
+    std::vector<SceneObject*> found;
+    for (const auto& child : board->children())
+      if (child->name == "TilePop" && child->activeSelf() == shown) found.push_back(child.get());
+    return found;
+  };
+  const char* numbers[] = {"7", "7", "7", "101", "102"};
+  std::shared_ptr<Sprite> pictures[5];
+  for (int column = 0; column < 5; ++column) {
+    Image& img = *Cell(column, 0).tile->imgTrans->GetComponent<Image>();
+    BattleUtils::SetTileSprite(img, numbers[column]);
+    pictures[column] = img.sprite;
+  }
+
+  for (int column : {0, 1, 2}) RemoveTile(column, 0);
+  ASSERT_EQ(pops(true).size(), 3u);
+  Seconds(0.5f);
+  ASSERT_TRUE(pops(true).empty());
+  ASSERT_EQ(pops(false).size(), 3u);
+
+  for (int column : {3, 4}) RemoveTile(column, 0);
+  EXPECT_EQ(pops(false).size(), 1u);
+  ASSERT_EQ(pops(true).size(), 2u);
+  for (int column : {3, 4}) {
+    SCOPED_TRACE(column);
+    SceneObject* pop = pops(true)[column - 3];
+    EXPECT_EQ(pop->transform.localScale, Vec3::one());
+    EXPECT_EQ(pop->GetComponent<FadeGroup>()->alpha, 1.f);
+    EXPECT_EQ(pop->Find("img")->GetComponent<Image>()->sprite, pictures[column]);
+    // Over everything on the board but the stars that set off with it.
+    for (int i = pop->siblingIndex() + 1; i < board->childCount(); ++i)
+      EXPECT_TRUE(board->child(i)->name == "Star" || board->child(i)->name == "TilePop") << board->child(i)->name;
+  }
+  Seconds(0.5f);
+  EXPECT_TRUE(pops(true).empty());
+  EXPECT_EQ(pops(false).size(), 3u);
 }
 
 // Taps on a board that is paused for a panel, finished, or being swept choose nothing and clear

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 
 #include "app/autoplay/board_reader.h"
 #include "app/autoplay/item_chooser.h"
@@ -36,11 +35,16 @@ constexpr const char* kGoldLabel = "Canvas/BattlePanel/Gold/Amount";
 constexpr const char* kBackButton = "Canvas/BattlePanel/Top/Back";
 constexpr const char* kClearButton = "Canvas/BattlePanel/Items/Clear";
 constexpr const char* kFrostButton = "Canvas/BattlePanel/Items/Frost";
+// The price labels on those two buttons, whole, since the player reads them at every look.
+constexpr const char* kClearPrice = "Canvas/BattlePanel/Items/Clear/Price/Amount";
+constexpr const char* kFrostPrice = "Canvas/BattlePanel/Items/Frost/Price/Amount";
 
 int PicturesInView(const BoardView& view) {
-  std::set<std::string> pictures;
-  for (const SeenTile& tile : view.tiles) pictures.insert(tile.picture);
-  return static_cast<int>(pictures.size());
+  int pictures = 0;
+  for (auto tile = view.tiles.begin(); tile != view.tiles.end(); ++tile)
+    if (std::none_of(view.tiles.begin(), tile, [&](const SeenTile& t) { return t.picture == tile->picture; }))
+      ++pictures;
+  return pictures;
 }
 
 // The digits of a label ("1,250" reads 1250); 0 when it shows none.
@@ -54,10 +58,6 @@ int NumberIn(const std::string& text) {
 bool InReach(Engine& engine, const SeenTile& tile) {
   SceneObject* img = tile.object ? tile.object->Find("img") : nullptr;
   return img && ScreenReader::Reaches(engine, tile.at, *img);
-}
-
-int PriceOn(Engine& engine, const std::string& button) {
-  return NumberIn(ScreenReader::TextAt(engine, button + "/Price/Amount"));
 }
 
 }  // namespace
@@ -219,8 +219,8 @@ ItemChooser::Situation Autoplayer::ItemSituation(const BoardView& view) const {
   ItemChooser::Situation now;
   now.headroomRows = view.headroomRows;
   now.gold = NumberIn(ScreenReader::TextAt(engine, kGoldLabel));
-  now.clearPrice = PriceOn(engine, kClearButton);
-  now.frostPrice = PriceOn(engine, kFrostButton);
+  now.clearPrice = NumberIn(ScreenReader::TextAt(engine, kClearPrice));
+  now.frostPrice = NumberIn(ScreenReader::TextAt(engine, kFrostPrice));
   now.frostRunning = clock_ - lastIce_ < kIceMemorySeconds;
   now.acceptAds = options_.acceptAds;
   return now;
@@ -277,10 +277,9 @@ void Autoplayer::TapTile(const BoardView& view, int tile, float delay) {
   std::string picture = view.tiles[tile].picture;
   // Followed until the finger comes down: the board moves on meanwhile, and the tile may fall,
   // be swept away or be cleared by an explosion, or disappear under a panel.
-  hand_->TapAfter(Vary(delay), [engine, object, picture]() -> std::optional<Vec2> {
-    if (!object) return std::nullopt;
-    std::optional<BoardView> now = BoardReader::Look(*engine);
-    if (!now) return std::nullopt;
+  BoardView* now = &followed_;
+  hand_->TapAfter(Vary(delay), [engine, object, picture, now]() -> std::optional<Vec2> {
+    if (!object || !BoardReader::Look(*engine, *now)) return std::nullopt;
     for (const SeenTile& seen : now->tiles)
       if (seen.object == object && seen.picture == picture && InReach(*engine, seen)) return seen.at;
     return std::nullopt;
@@ -289,8 +288,8 @@ void Autoplayer::TapTile(const BoardView& view, int tile, float delay) {
 
 void Autoplayer::PlayBoard() {
   Engine& engine = sceneObject().engine();
-  std::optional<BoardView> view = BoardReader::Look(engine);
-  if (!view || view->sweeping) {
+  BoardView* view = &seen_;
+  if (!BoardReader::Look(engine, *view) || view->sweeping) {
     hand_->Rest(kGlanceSeconds);
     return;
   }

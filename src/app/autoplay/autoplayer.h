@@ -5,14 +5,13 @@
 #include <string_view>
 
 #include "app/autoplay/autoplay_options.h"
+#include "app/autoplay/board_view.h"
 #include "app/autoplay/hand.h"
 #include "app/autoplay/item_chooser.h"
 #include "app/autoplay/level_report.h"
 #include "app/autoplay/skill_profile.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
-
-struct BoardView;
 
 // The automatic player: it looks at the screen once its finger is free, decides as a person
 // would and taps through the real input path. On the start panel it plays; on the board it
@@ -74,4 +73,8 @@ class Autoplayer : public Component {
   bool quitPosted_ = false;
   int levelsEnded_ = 0;
   int levelsWon_ = 0;
+  // The board at the last look, and at the last check on a tile the finger follows: kept, so
+  // that looking again reuses their room.
+  BoardView seen_;
+  BoardView followed_;
 };

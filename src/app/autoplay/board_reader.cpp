@@ -89,13 +89,20 @@ bool BoardReader::IsSpecialPicture(const std::string& picture) {
   return picture == "Tiles/101" || picture == "Tiles/102";
 }
 
-std::optional<BoardView> BoardReader::Look(Engine& engine) {
+bool BoardReader::Look(Engine& engine, BoardView& view) {
+  // The lists keep their room: the player looks at the board several times a frame.
+  std::vector<SeenTile> tiles = std::move(view.tiles);
+  std::vector<SeenTarget> targets = std::move(view.targets);
+  tiles.clear();
+  targets.clear();
+  view = BoardView{};
+  view.tiles = std::move(tiles);
+  view.targets = std::move(targets);
   const SceneObject* root = engine.FindInScene("BattleRoot");
   const SceneObject* windowObject = root ? root->Find("maproot/mapbg") : nullptr;
   const SceneObject* grid = windowObject ? windowObject->Find("map/container") : nullptr;
-  if (!grid || !root->activeInHierarchy()) return std::nullopt;
-  BoardView view;
+  if (!grid || !root->activeInHierarchy()) return false;
   ReadTargets(*root, view);
   ReadTiles(*grid, BoxOf(*windowObject), view);
-  return view;
+  return true;
 }

@@ -1,6 +1,4 @@
 #pragma once
-#include <optional>
-
 #include "app/autoplay/board_view.h"
 
 class Engine;
@@ -11,8 +9,9 @@ class Engine;
 // battle's controllers anything.
 class BoardReader {
  public:
-  // What is on the board now; nothing while no board is on screen.
-  static std::optional<BoardView> Look(Engine& engine);
+  // Fills `view` with what is on the board now, reusing its lists' room; false (and an empty
+  // view) while no board is on screen.
+  static bool Look(Engine& engine, BoardView& view);
   // Whether the picture is one of the exploding specials, which every picture set shares.
   static bool IsSpecialPicture(const std::string& picture);
 };

@@ -85,7 +85,9 @@ bool InputService::TapObject(SceneObject* object, int pointerId) {
 }
 
 Graphic* InputService::Raycast(Vec2 world) const {
-  std::vector<SceneObject*> roots = engine_.rootObjects();
+  // Every tap and move casts a ray, so the list of roots keeps its room from one to the next.
+  std::vector<SceneObject*>& roots = roots_;
+  engine_.rootObjects(roots);
   for (auto it = roots.rbegin(); it != roots.rend(); ++it)
     if (Graphic* hit = HitIn(**it, world, world)) return hit;
   return nullptr;

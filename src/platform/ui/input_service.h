@@ -73,5 +73,6 @@ class InputService : public EngineService {
   std::vector<PointerEvent> queued_;
   std::vector<PointerEvent> dispatching_;
   std::vector<PointerState> pointers_;
+  mutable std::vector<SceneObject*> roots_;
   bool replaying_ = false;
 };
