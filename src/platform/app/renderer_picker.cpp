@@ -1,5 +1,6 @@
 #include "platform/app/renderer_picker.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -17,15 +18,12 @@ constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER, without the GL headers
 // A record is one short line; anything longer is not one.
 constexpr std::size_t kMostRecordBytes = 512;
 
-bool Contains(std::string_view text, std::string_view part) {
-  if (part.size() > text.size()) return false;
-  for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
-    bool same = true;
-    for (std::size_t i = 0; i < part.size() && same; ++i)
-      same = std::tolower(static_cast<unsigned char>(text[at + i])) == part[i];
-    if (same) return true;
-  }
-  return false;
+// The next field of a record's line, up to a tab or its end.
+std::string_view TakeField(std::string_view& rest) {
+  const std::size_t tab = rest.find('\t');
+  const std::string_view field = rest.substr(0, tab);
+  rest = tab == std::string_view::npos ? std::string_view() : rest.substr(tab + 1);
+  return field;
 }
 
 // The current context's renderer string, empty when the renderer is not one of SDL's OpenGL ones.
@@ -60,9 +58,10 @@ std::optional<RendererKind> RendererPicker::Parse(std::string_view word) {
 bool RendererPicker::IsSoftwareRasteriser(std::string_view glRenderer) {
   static constexpr std::array<std::string_view, 7> kNames = {
       "llvmpipe", "softpipe", "swrast", "software rasterizer", "software renderer", "swiftshader", "gdi generic"};
-  for (std::string_view name : kNames)
-    if (Contains(glRenderer, name)) return true;
-  return false;
+  std::string lower(glRenderer);
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return std::any_of(kNames.begin(), kNames.end(),
+                     [&lower](std::string_view name) { return lower.find(name) != std::string::npos; });
 }
 
 SDL_Renderer* RendererPicker::Create(SDL_Window* window, std::int64_t now) {
@@ -108,22 +107,21 @@ std::optional<std::string> RendererPicker::Remembered(std::string_view videoDriv
   std::string line(kMostRecordBytes + 1, '\0');
   in.read(line.data(), static_cast<std::streamsize>(line.size()));
   line.resize(static_cast<std::size_t>(in.gcount()));
-  // "<video driver> TAB <seconds since 1970 it was found> TAB <the OpenGL renderer>" and a newline.
-  const std::size_t first = line.find('\t'), second = first == std::string::npos ? first : line.find('\t', first + 1);
+  // "<video driver> TAB <seconds since 1970 it was found> TAB <the OpenGL renderer>" and a newline;
+  // without the newline it was cut short.
   const std::size_t end = line.find('\n');
+  std::string_view rest = std::string_view(line).substr(0, end == std::string::npos ? 0 : end);
+  const std::string_view driver = TakeField(rest), when = TakeField(rest), name = rest;
   std::int64_t found = 0;
-  const bool numbered =
-      second != std::string::npos &&
-      std::from_chars(line.data() + first + 1, line.data() + second, found).ptr == line.data() + second;
-  const std::string name =
-      numbered && end != std::string::npos && end > second ? line.substr(second + 1, end - second - 1) : "";
-  if (line.size() > kMostRecordBytes || !IsSoftwareRasteriser(name)) {
+  const auto [stop, failure] = std::from_chars(when.data(), when.data() + when.size(), found);
+  const bool numbered = failure == std::errc() && stop == when.data() + when.size();
+  if (line.size() > kMostRecordBytes || !numbered || !IsSoftwareRasteriser(name)) {
     Log::Warning(Log::Format("{0}: line 1: not a record of the display's OpenGL; it is checked again", recordFile_));
     return std::nullopt;
   }
-  if (std::string_view(line).substr(0, first) != videoDriver) return std::nullopt;
+  if (driver != videoDriver) return std::nullopt;
   if (found > now || now - found >= kRecheckSeconds) return std::nullopt;
-  return name;
+  return std::string(name);
 }
 
 void RendererPicker::Remember(std::string_view videoDriver, std::int64_t now, std::string_view glRenderer) const {

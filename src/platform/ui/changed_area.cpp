@@ -14,7 +14,6 @@ constexpr int kNear = 8;
 
 using Box = ChangedArea::Rect;
 
-bool Empty(const Box& r) { return r.x1 <= r.x0 || r.y1 <= r.y0; }
 Box Union(const Box& a, const Box& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
@@ -33,9 +32,9 @@ ChangedArea::Rect ChangedArea::Touched(const DrawList& list, const DrawList::Com
   auto hi = [&](float v) { return int(std::clamp(std::ceil(v + margin), -1e6f, 1e6f)); };
   Rect r{std::max(lo(x0), 0), std::max(lo(y0), 0), std::min(hi(x1), list.width), std::min(hi(y1), list.height)};
   if (c.clipped) {
-    r = {std::max(r.x0, c.clip.x0), std::max(r.y0, c.clip.y0), std::min(r.x1, c.clip.x1), std::min(r.y1, c.clip.y1)};
+    r = r.Overlap(c.clip);
   }
-  return Empty(r) ? Rect{} : r;
+  return r.empty() ? Rect{} : r;
 }
 
 bool ChangedArea::Same(const DrawList& a, const DrawList::Command& ca, const DrawList& b, const DrawList::Command& cb) {
@@ -58,7 +57,7 @@ ChangedArea::ChangedArea() {
 }
 
 void ChangedArea::Add(Rect r) {
-  if (Empty(r)) return;
+  if (r.empty()) return;
   // What lies over or beside another is painted with it, and never twice.
   for (std::size_t i = 0; i < rects_.size();) {
     if (Near(rects_[i], r)) {

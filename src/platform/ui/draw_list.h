@@ -23,6 +23,11 @@ class DrawList {
   struct Clip {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool operator==(const Clip&) const = default;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    // The pixels both hold (empty when none).
+    Clip Overlap(const Clip& o) const {
+      return {x0 > o.x0 ? x0 : o.x0, y0 > o.y0 ? y0 : o.y0, x1 < o.x1 ? x1 : o.x1, y1 < o.y1 ? y1 : o.y1};
+    }
   };
   struct Command {
     Kind kind = Kind::Fill;

@@ -446,12 +446,9 @@ void Renderer::DrawObject(const SceneObject& object, const Affine& parentWorld, 
       x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     }
     own = {int(std::lround(x0)), int(std::lround(y0)), int(std::lround(x1)), int(std::lround(y1))};
-    if (clip) {
-      own = {std::max(own.x0, clip->x0), std::max(own.y0, clip->y0), std::min(own.x1, clip->x1),
-             std::min(own.y1, clip->y1)};
-    }
+    if (clip) own = own.Overlap(*clip);
     // An empty clip rectangle would switch clipping off in SDL: nothing below is visible.
-    if (own.x1 <= own.x0 || own.y1 <= own.y0) return;
+    if (own.empty()) return;
     clip = &own;
   }
 
@@ -735,13 +732,15 @@ void Tint(SDL_Texture* texture, Color32 color) {
   SDL_SetTextureAlphaMod(texture, color.a);
 }
 
+SDL_Rect SdlRect(const DrawList::Clip& c) { return {c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0}; }
+
 // Null for no clip.
 void ApplyClip(SDL_Renderer* target, const DrawList::Clip* clip) {
   if (!clip) {
     SDL_RenderSetClipRect(target, nullptr);
     return;
   }
-  SDL_Rect r{clip->x0, clip->y0, clip->x1 - clip->x0, clip->y1 - clip->y0};
+  const SDL_Rect r = SdlRect(*clip);
   SDL_RenderSetClipRect(target, &r);
 }
 
@@ -752,11 +751,7 @@ bool ClipFor(const DrawList::Command& c, const DrawList::Clip* within, DrawList:
     clip = c.clip;
     return c.clipped;
   }
-  clip = *within;
-  if (c.clipped) {
-    clip = {std::max(clip.x0, c.clip.x0), std::max(clip.y0, c.clip.y0), std::min(clip.x1, c.clip.x1),
-            std::min(clip.y1, c.clip.y1)};
-  }
+  clip = c.clipped ? within->Overlap(c.clip) : *within;
   return true;
 }
 
@@ -840,7 +835,7 @@ void Renderer::PaintChanged() {
   const DrawList& list = s.painted;
   for (const DrawList::Clip& area : s.changed.rects()) {
     if (s.paintedFromBackdrop > 0) {
-      SDL_Rect r{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+      const SDL_Rect r = SdlRect(area);
       SDL_RenderSetClipRect(s.target, &r);
       SDL_RenderCopy(s.target, s.backdrop.texture, &r, &r);
     }
@@ -857,7 +852,7 @@ void Renderer::PaintCommands(const DrawList& list, int first, int end, const Dra
     SDL_SetRenderDrawColor(target, list.background.r, list.background.g, list.background.b, list.background.a);
     if (within) {
       // The clear would ignore the clip: the same colour as a plain rectangle.
-      SDL_Rect r{within->x0, within->y0, within->x1 - within->x0, within->y1 - within->y0};
+      const SDL_Rect r = SdlRect(*within);
       SDL_RenderFillRect(target, &r);
     } else {
       SDL_RenderClear(target);
@@ -868,10 +863,7 @@ void Renderer::PaintCommands(const DrawList& list, int first, int end, const Dra
   for (int i = first; i < end; ++i) {
     const DrawList::Command& c = list.commands[std::size_t(i)];
     if (within) {
-      DrawList::Clip touched = ChangedArea::Touched(list, c);
-      if (touched.x1 <= within->x0 || touched.x0 >= within->x1 || touched.y1 <= within->y0 ||
-          touched.y0 >= within->y1 || touched.x1 <= touched.x0)
-        continue;
+      if (ChangedArea::Touched(list, c).Overlap(*within).empty()) continue;
     }
     DrawList::Clip clip;
     bool clipped = ClipFor(c, within, clip);
